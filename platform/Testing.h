@@ -1,0 +1,36 @@
+// Test seams of the platform: object counts, and the few places where a test replaces what
+// the platform does (the shell, the pause, the module's path). Nothing of the system calls
+// these; tests and the snapshot tool do.
+#pragma once
+
+#include <functional>
+
+#include "Win32.h"
+
+namespace platform_test {
+
+// gdi/: live GDI objects by OBJ_* kind (0: all), and icons and cursors. Stock objects and the
+// system cursors and icons are not counted.
+int LiveGdiObjects(DWORD type = 0);
+int LiveIcons();
+
+// user/: live windows and running timers.
+int LiveWindows();
+int LiveTimers();
+// user/: destroys every window left over by a test and clears capture, focus and queue state.
+void ResetWindowManager();
+
+// shell/: replaces what ShellExecuteA does (an empty function restores the real shell).
+using ShellExecuteHook =
+    std::function<HINSTANCE(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show)>;
+void SetShellExecuteHook(ShellExecuteHook hook);
+// shell/: replaces the blocking of Sleep (an empty function restores it).
+void SetSleepHook(std::function<void(DWORD ms)> hook);
+// shell/: the path GetModuleFileNameA reports (null restores the real one).
+void SetModuleFileName(const char* path);
+
+// user/: called by MessageBoxA instead of showing a box (an empty function restores the box).
+using MessageBoxHook = std::function<int(HWND owner, LPCSTR text, LPCSTR caption, UINT type)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+}  // namespace platform_test

@@ -1,0 +1,94 @@
+// The display: top-level surfaces on a screen, and the input that arrives on them. It knows
+// neither windows nor messages. Two backends: sdl/ (a real desktop window per surface) and
+// headless/ (the same surfaces in memory, scripted input, PNG files out, a test clock).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace display {
+
+// One top-level window's pixels: 32-bit 0x00RRGGBB words, rows top-down, stride in pixels.
+struct Surface {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+// A small ARGB picture (0xAARRGGBB, straight alpha) for cursors and window icons.
+struct Image {
+  int width = 0;
+  int height = 0;
+  int hotX = 0;
+  int hotY = 0;
+  std::vector<uint32_t> argb;
+};
+
+enum class SystemCursor { Arrow, Wait, Hand, IBeam };
+
+enum class EventType { None, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Exposed, FocusGained, FocusLost, Minimized, Restored, Quit };
+
+struct Event {
+  EventType type = EventType::None;
+  int window = 0;      // display window id the event belongs to (0: none)
+  int x = 0, y = 0;    // pointer position in screen coordinates
+  int button = 0;      // 1 left, 2 right, 3 middle
+  int clicks = 1;      // 2 for the second press of a double click
+  int vk = 0;          // virtual-key code of the platform (VK_RETURN, 'A', ...)
+  unsigned mods = 0;   // kModShift | kModCtrl | kModAlt
+  uint64_t timeMs = 0; // on the display's clock
+};
+constexpr unsigned kModShift = 1, kModCtrl = 2, kModAlt = 4;
+
+struct WindowOptions {
+  bool decorated = true;  // caption and border drawn by the desktop
+  bool popup = false;     // tooltip-like: no decoration, no task bar entry, no focus on show
+  bool taskbar = true;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // A window of w x h pixels of client area at screen position (x, y); returns its id (> 0), 0 on failure.
+  virtual int CreateWindow(int x, int y, int w, int h, const std::string& title, const WindowOptions& options) = 0;
+  virtual void DestroyWindow(int id) = 0;
+  // The window's pixels; null for an unknown id. Valid until the next MoveResize or DestroyWindow.
+  virtual Surface* GetSurface(int id) = 0;
+  virtual void MoveResize(int id, int x, int y, int w, int h) = 0;
+  virtual void Show(int id, bool show) = 0;
+  virtual void Raise(int id) = 0;
+  virtual void Minimize(int id) = 0;
+  // Copies the damaged rectangles (x, y, w, h in surface pixels) to the screen.
+  virtual void Present(int id, const int* rects, int count) = 0;
+  virtual void SetTitle(int id, const std::string& title) = 0;
+  virtual void SetIcon(int id, const Image& icon) = 0;
+  // null image: the system cursor given.
+  virtual void SetCursor(const Image* image, SystemCursor system) = 0;
+  virtual void CaptureMouse(bool on) = 0;
+  virtual void GetScreenSize(int& w, int& h) = 0;
+  virtual void GetWorkArea(int& x, int& y, int& w, int& h) = 0;
+  virtual void GetPointer(int& x, int& y) = 0;
+  virtual void WarpPointer(int x, int y) = 0;
+  // Waits for the next event until deadlineMs on NowMs()'s clock (deadlineMs < 0: no deadline).
+  // Returns false when the deadline came first.
+  virtual bool WaitEvent(Event& event, int64_t deadlineMs) = 0;
+  // Makes a WaitEvent in progress (or the next one) return at once with EventType::None.
+  virtual void Wake() = 0;
+  virtual uint64_t NowMs() = 0;
+  // Really blocks for the given time (Sleep); input made meanwhile stays queued.
+  virtual void SleepMs(uint32_t ms) = 0;
+  virtual bool IsHeadless() const = 0;
+};
+
+// The display of the process, chosen once: the headless one when UseHeadless() was called
+// first (tests, the snapshot tool) or the environment says WELCOME_HEADLESS=1; otherwise SDL.
+// Returns null when no display can be reached.
+Display* Current();
+void UseHeadless(int screenWidth = 1024, int screenHeight = 768);
+// Drops the current display (tests reset between cases).
+void Reset();
+
+}  // namespace display
