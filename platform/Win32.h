@@ -77,6 +77,9 @@ DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HINSTANCE);
 DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HRSRC);
+struct HHOOK__ {
+  int unused;
+};
 #undef DECLARE_HANDLE
 typedef void* HGDIOBJ;
 typedef void* HGLOBAL;
@@ -1092,6 +1095,22 @@ HWND WINAPI WindowFromDC(HDC hdc);
 int WINAPI GetSystemMetrics(int index);
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, LPVOID pvParam, UINT winIni);
 BOOL WINAPI FlashWindow(HWND hWnd, BOOL invert);
+#define CW_USEDEFAULT ((int)0x80000000)
+// Window hooks: only WH_CBT with HCBT_CREATEWND and HCBT_DESTROYWND is supported. The
+// HCBT_CREATEWND call comes after the handle exists and before WM_NCCREATE, so a framework
+// can subclass a window before its WM_CREATE.
+typedef struct HHOOK__* HHOOK;
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_CBT 5
+#define HCBT_CREATEWND 3
+#define HCBT_DESTROYWND 4
+struct CBT_CREATEWNDA {
+  CREATESTRUCTA* lpcs;
+  HWND hwndInsertAfter;
+};
+HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE hmod, DWORD threadId);
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------------------
 // user/: the dialog manager and the standard controls
@@ -1260,6 +1279,7 @@ LPSTR WINAPI lstrcpynA(LPSTR dst, LPCSTR src, int max);
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 void WINAPI OutputDebugStringA(LPCSTR text);
+DWORD WINAPI GetCurrentThreadId();
 
 // ---------------------------------------------------------------------------------------
 // The names without the A suffix, as the framework's headers offer them.
