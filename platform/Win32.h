@@ -1260,6 +1260,17 @@ HICON WINAPI CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, D
                                       int cy, UINT flags);
 BOOL WINAPI VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* len);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+// Language identifiers of resources (MAKELANGID(primary, sub)).
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define SUBLANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define SUBLANG_ENGLISH_US 0x01
+#define SUBLANG_ENGLISH_UK 0x02
+#define PRIMARYLANGID(lgid) ((WORD)(lgid) & 0x3ff)
+#define SUBLANGID(lgid) ((WORD)(lgid) >> 10)
+#define VS_VERSION_INFO 1
+#define LR_COPYFROMRESOURCE 0x00004000
 
 // ---------------------------------------------------------------------------------------
 // shell/: the shell, help, process and file system services
