@@ -1291,6 +1291,17 @@ int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 void WINAPI OutputDebugStringA(LPCSTR text);
 DWORD WINAPI GetCurrentThreadId();
+// Paths: the file functions read '\' and '/' alike; GetModuleFileNameA and
+// GetCurrentDirectoryA write them with '\' ("\work\cd\welcome").
+#ifndef ERROR_INSUFFICIENT_BUFFER
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#endif
+#ifndef ERROR_FILENAME_EXCED_RANGE
+#define ERROR_FILENAME_EXCED_RANGE 206L
+#endif
+#ifndef ERROR_DIRECTORY
+#define ERROR_DIRECTORY 267L
+#endif
 
 // ---------------------------------------------------------------------------------------
 // The names without the A suffix, as the framework's headers offer them.
