@@ -198,6 +198,7 @@ TEST_F(LinkTest, EnteringTurnsOrangeAtOnceAndLeavingTurnsBlueAtTheNextTick) {
   CLinkStatic link;
   link.SetTextColor(0x00123456);  // replaced by the hover logic
   Bind(kWeb, link);
+  link.GetToolTip().Activate(FALSE);  // its own delay timers would be counted too
   MoveTo(link.GetSafeHwnd(), 5, 5);
   EXPECT_TRUE(link.IsHovered());
   EXPECT_EQ(CLinkStatic::kHoverTextColor, link.GetTextColor());
@@ -251,6 +252,7 @@ TEST_F(LinkTest, ABlinkingLinkKeepsItsBlinkTimerApartFromTheHoverPoll) {
   link.SetBlinkText(TRUE);
   link.SetBlinkInterval(100);
   Bind(kWeb, link);
+  link.GetToolTip().Activate(FALSE);  // its own delay timers would be counted too
   ASSERT_EQ(CLinkStatic::kLinkBlinkTimerId, link.GetBlinkTimer());
   EXPECT_EQ(timers + 1, platform_test::LiveTimers());
 
@@ -272,6 +274,17 @@ TEST_F(LinkTest, ABlinkingLinkKeepsItsBlinkTimerApartFromTheHoverPoll) {
   EXPECT_EQ(0u, link.GetBlinkPhase());
   AdvanceAndPump(100);
   EXPECT_EQ(1u, link.GetBlinkPhase());
+}
+
+TEST_F(LinkTest, TheTooltipShowsTheAddressAfterItsDelay) {
+  CLinkStatic link;
+  Bind(kWeb, link);
+  const size_t shown = headless::Windows().size();
+  MoveTo(link.GetSafeHwnd(), 5, 5);
+  const LRESULT delay =
+      ::SendMessageA(link.GetToolTip().GetSafeHwnd(), TTM_GETDELAYTIME, TTDT_INITIAL, 0);
+  AdvanceAndPump((uint64_t)delay + 1);
+  EXPECT_EQ(shown + 1, headless::Windows().size());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -359,6 +372,7 @@ TEST_F(LinkTest, DestroyingTheLinkReleasesItsWindowsAndObjects) {
     Bind(kWeb, link);
     link.SetBackgroundColor(0x00FFFFFF);
     MoveTo(link.GetSafeHwnd(), 5, 5);
+    AdvanceAndPump(2000);  // the tip shows and hides again
     EXPECT_EQ(windows + 1, platform_test::LiveWindows());  // the tooltip
   }
   EXPECT_EQ(windows - 1, platform_test::LiveWindows());  // the label and its tooltip went
