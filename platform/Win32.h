@@ -1140,6 +1140,20 @@ LONG WINAPI GetDialogBaseUnits();
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL WINAPI MessageBeep(UINT type);
 void WINAPI InitCommonControls();
+// Further documented values the dialog manager, the message box and the tooltip take.
+#define DLGWINDOWEXTRA 30
+#define DS_FIXEDSYS 0x0008L
+#define DS_NOFAILCREATE 0x0010L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_DEFBUTTON1 0x00000000L
+#define MB_DEFBUTTON2 0x00000100L
+#define MB_DEFBUTTON3 0x00000200L
+#define MB_DEFMASK 0x00000F00L
+#define LPSTR_TEXTCALLBACKA ((LPSTR)-1L)
+#define TTM_GETDELAYTIME (WM_USER + 21)
 
 // ---------------------------------------------------------------------------------------
 // gdi/: objects, device contexts, drawing, text, icons and cursors, system colours
