@@ -152,6 +152,14 @@ void SetVisible(Window* w, bool on) {
   }
 }
 
+void MovedByDesktop(HWND top, int x, int y) {
+  Window* w = W(top);
+  if (!w || w->parent || (w->rect.left == x && w->rect.top == y)) return;
+  int width = w->Width(), height = w->Height();
+  w->rect = RECT{x, y, x + width, y + height};
+  SendPosChanged(top, nullptr, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HWND HitTest(POINT screen, bool forInput, int* hitCode) {
   std::vector<HWND> tops = S().topLevels;
   for (HWND t : tops) {

@@ -198,13 +198,20 @@ void TranslateRaw(const display::Event& ev) {
       if (Window* w = W(TopFromDisplay(ev.window))) InvalidateAll(w, true);
       break;
     case EventType::FocusGained: AppActivate(true, TopFromDisplay(ev.window)); break;
-    case EventType::FocusLost: AppActivate(false, TopFromDisplay(ev.window)); break;
+    case EventType::FocusLost:
+      // The desktop moving the focus from one of our windows to another is no deactivation
+      // of the program.
+      if (!s.raw.empty() && s.raw.front().type == EventType::FocusGained && TopFromDisplay(s.raw.front().window))
+        break;
+      AppActivate(false, TopFromDisplay(ev.window));
+      break;
     case EventType::Minimized: Minimized(TopFromDisplay(ev.window), true); break;
     case EventType::Restored: Minimized(TopFromDisplay(ev.window), false); break;
     case EventType::Quit:
       s.quit = true;
       s.quitCode = 0;
       break;
+    case EventType::Moved: MovedByDesktop(TopFromDisplay(ev.window), ev.x, ev.y); break;
     case EventType::None: break;
   }
 }

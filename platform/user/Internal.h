@@ -163,6 +163,7 @@ void SetVisible(Window* w, bool on);
 HWND HitTest(POINT screen, bool forInput, int* hitCode);
 void ActivateAfterLoss(HWND leaving);
 void ZOrderTop(HWND hwnd);
+void MovedByDesktop(HWND top, int x, int y);
 
 // Painting (Paint.cpp).
 display::Surface* SurfaceOf(Window* w);
