@@ -1140,6 +1140,20 @@ LONG WINAPI GetDialogBaseUnits();
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL WINAPI MessageBeep(UINT type);
 void WINAPI InitCommonControls();
+// Further documented values the dialog manager, the message box and the tooltip take.
+#define DLGWINDOWEXTRA 30
+#define DS_FIXEDSYS 0x0008L
+#define DS_NOFAILCREATE 0x0010L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_DEFBUTTON1 0x00000000L
+#define MB_DEFBUTTON2 0x00000100L
+#define MB_DEFBUTTON3 0x00000200L
+#define MB_DEFMASK 0x00000F00L
+#define LPSTR_TEXTCALLBACKA ((LPSTR)-1L)
+#define TTM_GETDELAYTIME (WM_USER + 21)
 
 // ---------------------------------------------------------------------------------------
 // gdi/: objects, device contexts, drawing, text, icons and cursors, system colours
@@ -1276,6 +1290,17 @@ HICON WINAPI CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, D
                                       int cy, UINT flags);
 BOOL WINAPI VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* len);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+// Language identifiers of resources (MAKELANGID(primary, sub)).
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define SUBLANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define SUBLANG_ENGLISH_US 0x01
+#define SUBLANG_ENGLISH_UK 0x02
+#define PRIMARYLANGID(lgid) ((WORD)(lgid) & 0x3ff)
+#define SUBLANGID(lgid) ((WORD)(lgid) >> 10)
+#define VS_VERSION_INFO 1
+#define LR_COPYFROMRESOURCE 0x00004000
 
 // ---------------------------------------------------------------------------------------
 // shell/: the shell, help, process and file system services
@@ -1296,6 +1321,17 @@ int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 void WINAPI OutputDebugStringA(LPCSTR text);
 DWORD WINAPI GetCurrentThreadId();
+// Paths: the file functions read '\' and '/' alike; GetModuleFileNameA and
+// GetCurrentDirectoryA write them with '\' ("\work\cd\welcome").
+#ifndef ERROR_INSUFFICIENT_BUFFER
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#endif
+#ifndef ERROR_FILENAME_EXCED_RANGE
+#define ERROR_FILENAME_EXCED_RANGE 206L
+#endif
+#ifndef ERROR_DIRECTORY
+#define ERROR_DIRECTORY 267L
+#endif
 
 // ---------------------------------------------------------------------------------------
 // The names without the A suffix, as the framework's headers offer them.
