@@ -1111,6 +1111,34 @@ struct CBT_CREATEWNDA {
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE hmod, DWORD threadId);
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
 LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Class words, sizing codes, mouse-activation answers and the remaining mouse and key messages.
+ULONG_PTR WINAPI SetClassLongPtrA(HWND hWnd, int index, LONG_PTR value);
+UINT WINAPI GetDoubleClickTime();
+#define GCLP_HBRBACKGROUND (-10)
+#define GCLP_HCURSOR (-12)
+#define GCLP_HICON (-14)
+#define GCLP_HMODULE (-16)
+#define GCL_CBWNDEXTRA (-18)
+#define GCL_CBCLSEXTRA (-20)
+#define GCLP_WNDPROC (-24)
+#define GCL_STYLE (-26)
+#define GCW_ATOM (-32)
+#define GCLP_HICONSM (-34)
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATEANDEAT 4
+#define ICON_SMALL2 2
+#define WM_SYSCHAR 0x0106
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define VK_MBUTTON 0x04
+#define USER_TIMER_MINIMUM 0x0000000A
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
+#define ERROR_CLASS_HAS_WINDOWS 1412L
+#define ERROR_INVALID_INDEX 1413L
 
 // ---------------------------------------------------------------------------------------
 // user/: the dialog manager and the standard controls
