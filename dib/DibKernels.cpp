@@ -13,67 +13,104 @@ namespace dib_internal {
 namespace {
 
 #if DIB_X86
-// The SSSE3 kernels are chosen once, at first use, when the processor has the instructions.
+// The SSSE3 and AVX2 kernels are chosen at first use, when the processor has the instructions.
 bool HasSsse3() {
   static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 #endif
 
 }  // namespace
 
+namespace {
+
+// The pixel repeated from byte 0 on: 96 bytes (32 pixels) and a margin for the phases.
+struct FillPattern {
+  alignas(32) uint8_t bytes[96 + 32];
+  FillPattern(uint8_t b, uint8_t g, uint8_t r) {
+    for (std::size_t i = 0; i < sizeof(bytes); ++i) bytes[i] = i % 3 == 0 ? b : i % 3 == 1 ? g : r;
+  }
+};
+
+#if DIB_X86
+// Reaches a 32-byte boundary, then three aligned 32-byte stores per 96 bytes with the pattern
+// shifted to the phase reached; returns the bytes written.
+__attribute__((target("avx2"))) std::size_t FillAvx2(uint8_t* p, std::size_t bytes, const FillPattern& pattern) {
+  if (bytes < 128) return 0;
+  const std::size_t head = (32 - (reinterpret_cast<uintptr_t>(p) & 31)) & 31;
+  std::memcpy(p, pattern.bytes, head);
+  const uint8_t* phased = pattern.bytes + head % 3;
+  const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(phased));
+  const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(phased + 32));
+  const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(phased + 64));
+  std::size_t i = head;
+  for (; i + 96 <= bytes; i += 96) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 32), v1);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 64), v2);
+  }
+  return i;
+}
+
+std::size_t FillSse2(uint8_t* p, std::size_t bytes, const FillPattern& pattern) {
+  const __m128i v0 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern.bytes));
+  const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern.bytes + 16));
+  const __m128i v2 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern.bytes + 32));
+  std::size_t i = 0;
+  for (; i + 48 <= bytes; i += 48) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 16), v1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 32), v2);
+  }
+  return i;
+}
+
+// Reaches a 16-byte boundary, then streams past the caches with the pattern shifted to the
+// phase reached; returns the bytes written.
+std::size_t FillStreaming(uint8_t* p, std::size_t bytes, const FillPattern& pattern) {
+  const std::size_t head = (16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15;
+  std::memcpy(p, pattern.bytes, head);
+  const uint8_t* phased = pattern.bytes + head % 3;
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(phased));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(phased + 16));
+  const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(phased + 32));
+  std::size_t i = head;
+  for (; i + 48 <= bytes; i += 48) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p + i), v0);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p + i + 16), v1);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p + i + 32), v2);
+  }
+  _mm_sfence();
+  return i;
+}
+#endif
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------
-// Fill: a 48-byte pattern (16 pixels) in three vector stores per step.
+// Fill: the pixel as a 96-byte pattern (32 pixels) in wide stores.
 // ---------------------------------------------------------------------------------------
 void FillPixels(uint8_t* p, std::size_t bytes, uint8_t b, uint8_t g, uint8_t r, bool streaming) {
-  alignas(16) uint8_t pattern[64 + 16];
-  for (std::size_t i = 0; i < sizeof(pattern); i += 3) {
-    pattern[i] = b;
-    if (i + 1 < sizeof(pattern)) pattern[i + 1] = g;
-    if (i + 2 < sizeof(pattern)) pattern[i + 2] = r;
-  }
+  const FillPattern pattern(b, g, r);
   std::size_t i = 0;
 #if DIB_X86
   if (streaming && bytes >= 256) {
-    // Reach a 16-byte boundary, then stream with the pattern shifted to the phase reached.
-    std::size_t head = (16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15;
-    for (; i < head; ++i) p[i] = pattern[i % 3];
-    const uint8_t* phased = pattern + head % 3;
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(phased));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(phased + 16));
-    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(phased + 32));
-    for (; i + 48 <= bytes; i += 48) {
-      _mm_stream_si128(reinterpret_cast<__m128i*>(p + i), v0);
-      _mm_stream_si128(reinterpret_cast<__m128i*>(p + i + 16), v1);
-      _mm_stream_si128(reinterpret_cast<__m128i*>(p + i + 32), v2);
-    }
-    _mm_sfence();
+    i = FillStreaming(p, bytes, pattern);
+  } else if (HasAvx2()) {
+    i = FillAvx2(p, bytes, pattern);
   } else {
-    const __m128i v0 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
-    const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16));
-    const __m128i v2 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32));
-    for (; i + 96 <= bytes; i += 96) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v0);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 16), v1);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 32), v2);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 48), v0);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 64), v1);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 80), v2);
-    }
-    for (; i + 48 <= bytes; i += 48) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v0);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 16), v1);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 32), v2);
-    }
+    i = FillSse2(p, bytes, pattern);
   }
 #else
   (void)streaming;
-  uint64_t w[3];
-  std::memcpy(w, pattern, sizeof(w));
-  for (; i + 24 <= bytes; i += 24) std::memcpy(p + i, w, 24);
+  for (; i + 96 <= bytes; i += 96) std::memcpy(p + i, pattern.bytes, 96);
 #endif
-  // The tail starts on a pixel when nothing was streamed; otherwise at the phase i % 3.
-  for (; i < bytes; ++i) p[i] = pattern[i % 3];
+  // The rest, at the phase i % 3 that the wide part reached.
+  for (; i < bytes; ++i) p[i] = pattern.bytes[i % 3];
 }
 
 // ---------------------------------------------------------------------------------------
@@ -205,12 +242,13 @@ void MirrorRow(uint8_t* row, int width) {
 // ---------------------------------------------------------------------------------------
 // Nearest copy: one 4-byte move per pixel; the step table says where the next source pixel is.
 // ---------------------------------------------------------------------------------------
-void NearestRow24(uint8_t* dst, const uint8_t* src, const int32_t* steps, int count) {
+void NearestRow24(uint8_t* dst, const uint8_t* src, const int32_t* steps, int count, std::ptrdiff_t prefetch) {
   // The 4-byte store of pixel n spills one byte into pixel n + 1, which the next store
   // overwrites; the last pixel is stored as 3 bytes.
   int n = 0;
   uint32_t px;
   for (; n + 4 < count; n += 4) {
+    if (prefetch) __builtin_prefetch(src + prefetch);
     std::memcpy(&px, src, 4);
     std::memcpy(dst, &px, 4);
     src += steps[n];
@@ -236,10 +274,11 @@ void NearestRow24(uint8_t* dst, const uint8_t* src, const int32_t* steps, int co
   dst[2] = src[2];
 }
 
-void NearestRow32(uint8_t* dst, const uint8_t* src, const int32_t* steps, int count) {
+void NearestRow32(uint8_t* dst, const uint8_t* src, const int32_t* steps, int count, std::ptrdiff_t prefetch) {
   int n = 0;
   uint32_t px;
   for (; n + 4 < count; n += 4) {
+    if (prefetch) __builtin_prefetch(src + prefetch);
     for (int k = 0; k < 4; ++k) {
       std::memcpy(&px, src, 4);
       px &= 0x00FFFFFFu;
@@ -273,37 +312,54 @@ void ExpandRow32(uint8_t* dst, const uint8_t* src, int count) {
 // ---------------------------------------------------------------------------------------
 // Averaging: column sums of a band of rows, in 16-bit lanes.
 // ---------------------------------------------------------------------------------------
-void AccumulateRow(uint16_t* acc, const uint8_t* src, std::size_t bytes, bool first) {
-  std::size_t i = 0;
+namespace {
+
 #if DIB_X86
-  const __m128i zero = _mm_setzero_si128();
-  if (first) {
-    for (; i + 16 <= bytes; i += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + i), _mm_unpacklo_epi8(x, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + i + 8), _mm_unpackhi_epi8(x, zero));
-    }
-  } else {
-    for (; i + 16 <= bytes; i += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-      __m128i* a = reinterpret_cast<__m128i*>(acc + i);
-      _mm_storeu_si128(a, _mm_add_epi16(_mm_loadu_si128(a), _mm_unpacklo_epi8(x, zero)));
-      _mm_storeu_si128(a + 1, _mm_add_epi16(_mm_loadu_si128(a + 1), _mm_unpackhi_epi8(x, zero)));
-    }
+__attribute__((target("avx2"))) std::size_t AccumulateAvx2(uint16_t* acc, const uint8_t* a, const uint8_t* b,
+                                                            std::size_t bytes, bool first) {
+  std::size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    __m256i sum = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)));
+    if (b) sum = _mm256_add_epi16(sum, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+    __m256i* q = reinterpret_cast<__m256i*>(acc + i);
+    _mm256_storeu_si256(q, first ? sum : _mm256_add_epi16(_mm256_loadu_si256(q), sum));
   }
-#endif
-  if (first) {
-    for (; i < bytes; ++i) acc[i] = src[i];
-  } else {
-    for (; i < bytes; ++i) acc[i] = static_cast<uint16_t>(acc[i] + src[i]);
-  }
+  return i;
 }
 
-void AccumulateRowWide(uint32_t* acc, const uint16_t* src, std::size_t count, bool first) {
-  if (first) {
-    for (std::size_t i = 0; i < count; ++i) acc[i] = src[i];
+std::size_t AccumulateSse2(uint16_t* acc, const uint8_t* a, const uint8_t* b, std::size_t bytes, bool first) {
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    __m128i lo = _mm_unpacklo_epi8(x, zero), hi = _mm_unpackhi_epi8(x, zero);
+    if (b) {
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(y, zero));
+      hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(y, zero));
+    }
+    __m128i* q = reinterpret_cast<__m128i*>(acc + i);
+    _mm_storeu_si128(q, first ? lo : _mm_add_epi16(_mm_loadu_si128(q), lo));
+    _mm_storeu_si128(q + 1, first ? hi : _mm_add_epi16(_mm_loadu_si128(q + 1), hi));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
+void AccumulateRows(uint16_t* acc, const uint8_t* a, const uint8_t* b, std::size_t bytes, bool first) {
+  std::size_t i = 0;
+#if DIB_X86
+  if (HasAvx2()) {
+    i = first ? AccumulateAvx2(acc, a, b, bytes, true) : AccumulateAvx2(acc, a, b, bytes, false);
   } else {
-    for (std::size_t i = 0; i < count; ++i) acc[i] += src[i];
+    i = first ? AccumulateSse2(acc, a, b, bytes, true) : AccumulateSse2(acc, a, b, bytes, false);
+  }
+#endif
+  for (; i < bytes; ++i) {
+    const uint16_t add = static_cast<uint16_t>(a[i] + (b ? b[i] : 0));
+    acc[i] = first ? add : static_cast<uint16_t>(acc[i] + add);
   }
 }
 

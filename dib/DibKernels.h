@@ -25,15 +25,17 @@ void MirrorRow(uint8_t* row, int width);
 
 // Nearest copy of one row: `count` destination pixels, the source advancing by steps[n]
 // bytes after destination pixel n. The source pixel may be read as 4 bytes (callers make sure
-// one more byte is readable). `Dest32` writes 4-byte pixels with a fourth byte 0.
-void NearestRow24(uint8_t* dst, const uint8_t* src, const int32_t* steps, int count);
-void NearestRow32(uint8_t* dst, const uint8_t* src, const int32_t* steps, int count);
+// one more byte is readable). NearestRow32 writes 4-byte pixels with a fourth byte 0.
+// `prefetch` (0: none) is the distance to the source row read next, whose pixels at the same
+// columns are fetched into the caches on the way.
+void NearestRow24(uint8_t* dst, const uint8_t* src, const int32_t* steps, int count, std::ptrdiff_t prefetch);
+void NearestRow32(uint8_t* dst, const uint8_t* src, const int32_t* steps, int count, std::ptrdiff_t prefetch);
 // One to one: `count` pixels of 3 bytes into 4-byte pixels with a fourth byte 0.
 void ExpandRow32(uint8_t* dst, const uint8_t* src, int count);
 
-// Column sums of one row of `bytes` source bytes: acc[i] = src[i] (`first`) or acc[i] += src[i].
-void AccumulateRow(uint16_t* acc, const uint8_t* src, std::size_t bytes, bool first);
-void AccumulateRowWide(uint32_t* acc, const uint16_t* src, std::size_t count, bool first);
+// Column sums of one or two rows (b may be null) of `bytes` bytes: acc[i] = a[i] + b[i]
+// (`first`) or acc[i] += a[i] + b[i].
+void AccumulateRows(uint16_t* acc, const uint8_t* a, const uint8_t* b, std::size_t bytes, bool first);
 
 // dst pixel p = the average, rounded down, of the 2 x 2 source pixels 2p, 2p + 1 of rows a, b.
 void HalveRows(uint8_t* dst, const uint8_t* a, const uint8_t* b, int dstPixels);

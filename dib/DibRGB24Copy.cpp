@@ -121,10 +121,17 @@ void CDibRGB24::CopyNearest(CDib* pDest, const RECT& src, const RECT& dest) {
         } else {
           dib_internal::ExpandRow32(d, s, dw);
         }
-      } else if (kDestBytes == 3) {
-        dib_internal::NearestRow24(d, s, steps, dw);
       } else {
-        dib_internal::NearestRow32(d, s, steps, dw);
+        // The source row of the next destination row, when it is another one, comes into the
+        // caches while this row is copied.
+        const int nextRow = j < dest.bottom ? MapIndex(src.top, sh, j + 1 - dest.top, dh) : srcRow;
+        const BYTE* next = nextRow != srcRow ? GetRowAddress(nextRow) : nullptr;
+        const std::ptrdiff_t prefetch = next ? next + 3 * src.left - s : 0;
+        if (kDestBytes == 3) {
+          dib_internal::NearestRow24(d, s, steps, dw, prefetch);
+        } else {
+          dib_internal::NearestRow32(d, s, steps, dw, prefetch);
+        }
       }
       previousSrcRow = srcRow;
     }
@@ -158,6 +165,30 @@ void CDibRGB24::Halve(const RECT& src, CDibRGB24* pTarget) {
   }
 }
 
+namespace {
+
+// Target row from the column sums of one band: each target pixel adds up the sums of its
+// columns and divides by its count of source pixels.
+void WriteBand(BYTE* out, const uint16_t* acc, const int32_t* groupEnd, int tw, int narrow, int rows) {
+  const dib_internal::Reciprocal forNarrow(static_cast<uint32_t>(narrow * rows));
+  const dib_internal::Reciprocal forWide(static_cast<uint32_t>((narrow + 1) * rows));
+  for (int k = 0, c = 0; k < tw; ++k, out += 3) {
+    const int end = groupEnd[k];
+    const dib_internal::Reciprocal& r = end - c == narrow ? forNarrow : forWide;
+    uint32_t blue = 0, green = 0, red = 0;
+    for (; c < end; ++c, acc += 3) {
+      blue += acc[0];
+      green += acc[1];
+      red += acc[2];
+    }
+    out[0] = static_cast<BYTE>(r.Divide(blue));
+    out[1] = static_cast<BYTE>(r.Divide(green));
+    out[2] = static_cast<BYTE>(r.Divide(red));
+  }
+}
+
+}  // namespace
+
 // The usual reduction: the rows of one target row (a band) are summed column by column in
 // 16-bit lanes, then each target pixel adds up its columns of the band and divides by the
 // count through an exact reciprocal.
@@ -180,33 +211,18 @@ BOOL CDibRGB24::ReduceInBands(const RECT& src, CDibRGB24* pTarget) {
   }
   const int narrow = sw / tw;  // every column group has narrow or narrow + 1 columns
 
-  int e = 0, rowsInBand = 0;
-  for (int y = src.top; y <= src.bottom; ++y) {
-    dib_internal::AccumulateRow(acc, GetRowAddress(y) + 3 * src.left, accCount, rowsInBand == 0);
-    ++rowsInBand;
-    const int f = MapIndex(0, th, y - src.top + 1, sh);
-    if (f != e) {
-      const dib_internal::Reciprocal forNarrow(static_cast<uint32_t>(narrow * rowsInBand));
-      const dib_internal::Reciprocal forWide(static_cast<uint32_t>((narrow + 1) * rowsInBand));
-      BYTE* out = pTarget->GetRowAddress(e);
-      const uint16_t* a = acc;
-      for (int k = 0, c = 0; k < tw; ++k, out += 3) {
-        const int end = groupEnd[k];
-        const bool wide = end - c != narrow;
-        uint32_t blue = 0, green = 0, red = 0;
-        for (; c < end; ++c, a += 3) {
-          blue += a[0];
-          green += a[1];
-          red += a[2];
-        }
-        const dib_internal::Reciprocal& r = wide ? forWide : forNarrow;
-        out[0] = static_cast<BYTE>(r.Divide(blue));
-        out[1] = static_cast<BYTE>(r.Divide(green));
-        out[2] = static_cast<BYTE>(r.Divide(red));
-      }
-      rowsInBand = 0;
+  // Band e: the rows up to and including the first row y with th x (y - top + 1) / sh != e.
+  for (int e = 0, y = src.top; e < th; ++e) {
+    int last = y;
+    while (MapIndex(0, th, last - src.top + 1, sh) == e) ++last;
+    const int rowsInBand = last - y + 1;
+    for (bool first = true; y <= last; first = false) {
+      const BYTE* a = GetRowAddress(y) + 3 * src.left;
+      const BYTE* b = y < last ? GetRowAddress(y + 1) + 3 * src.left : nullptr;
+      dib_internal::AccumulateRows(acc, a, b, accCount, first);
+      y += b ? 2 : 1;
     }
-    e = f;
+    WriteBand(pTarget->GetRowAddress(e), acc, groupEnd, tw, narrow, rowsInBand);
   }
   FreeBlock(groupEnd);
   FreeBlock(acc);
