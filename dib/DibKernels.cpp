@@ -32,7 +32,11 @@ namespace {
 struct FillPattern {
   alignas(32) uint8_t bytes[96 + 32];
   FillPattern(uint8_t b, uint8_t g, uint8_t r) {
-    for (std::size_t i = 0; i < sizeof(bytes); ++i) bytes[i] = i % 3 == 0 ? b : i % 3 == 1 ? g : r;
+    bytes[0] = b;
+    bytes[1] = g;
+    bytes[2] = r;
+    for (std::size_t have = 3; have < sizeof(bytes); have *= 2)
+      std::memcpy(bytes + have, bytes, have * 2 <= sizeof(bytes) ? have : sizeof(bytes) - have);
   }
 };
 
@@ -109,8 +113,48 @@ void FillPixels(uint8_t* p, std::size_t bytes, uint8_t b, uint8_t g, uint8_t r, 
   (void)streaming;
   for (; i + 96 <= bytes; i += 96) std::memcpy(p + i, pattern.bytes, 96);
 #endif
-  // The rest, at the phase i % 3 that the wide part reached.
-  for (; i < bytes; ++i) p[i] = pattern.bytes[i % 3];
+  // The rest (under 128 bytes), at the phase i % 3 that the wide part reached.
+  std::memcpy(p + i, pattern.bytes + i % 3, bytes - i);
+}
+
+// ---------------------------------------------------------------------------------------
+// Runs of grey levels (the checkerboard): memset in the caches, or streamed 16 bytes at a time
+// with a vector made byte by byte only where a run ends inside it.
+// ---------------------------------------------------------------------------------------
+void FillRuns(uint8_t* row, const uint32_t* ends, const uint8_t* levels, int runCount, bool streaming) {
+  const std::size_t bytes = ends[runCount - 1];
+  std::size_t i = 0;
+  int r = 0;
+#if DIB_X86
+  if (streaming && bytes >= 64) {
+    auto levelAt = [&](std::size_t at) {
+      while (ends[r] <= at) ++r;
+      return levels[r];
+    };
+    const std::size_t head = (16 - (reinterpret_cast<uintptr_t>(row) & 15)) & 15;
+    for (; i < head; ++i) row[i] = levelAt(i);
+    while (i + 16 <= bytes) {
+      const uint8_t level = levelAt(i);
+      if (ends[r] >= i + 16) {  // whole vectors inside run r
+        const __m128i v = _mm_set1_epi8(static_cast<char>(level));
+        for (; i + 16 <= ends[r]; i += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), v);
+        continue;
+      }
+      alignas(16) uint8_t mixed[16];  // a run ends inside this vector
+      for (int k = 0, q = r; k < 16; ++k) {
+        while (ends[q] <= i + k) ++q;
+        mixed[k] = levels[q];
+      }
+      _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), _mm_load_si128(reinterpret_cast<const __m128i*>(mixed)));
+      i += 16;
+    }
+    _mm_sfence();
+    for (; i < bytes; ++i) row[i] = levelAt(i);
+    return;
+  }
+#endif
+  (void)streaming;
+  for (; r < runCount; i = ends[r], ++r) std::memset(row + i, levels[r], ends[r] - i);
 }
 
 // ---------------------------------------------------------------------------------------

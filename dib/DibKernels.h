@@ -12,6 +12,10 @@ namespace dib_internal {
 // `streaming` bypasses the caches, for spans larger than they are.
 void FillPixels(uint8_t* p, std::size_t bytes, uint8_t b, uint8_t g, uint8_t r, bool streaming);
 
+// Fills a row of runs: run r covers the bytes [ends[r - 1], ends[r]) (from 0 for r = 0) with
+// the byte levels[r]. `streaming` bypasses the caches.
+void FillRuns(uint8_t* row, const uint32_t* ends, const uint8_t* levels, int runCount, bool streaming);
+
 // Raises each byte of the pixels in [p, p + bytes) to at least the floor of its channel:
 // blue and red through `tableBlueRed`, green through `tableGreen`. Each table maps a value to
 // itself at or above its floor and to the floor (the table's entry 0) below it.

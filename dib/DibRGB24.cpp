@@ -162,27 +162,20 @@ void CDibRGB24::FillCheckerboard() {
   if (!band) return;
   // Band of each index: bit 4 of 255 i / n, so the longer side splits into 16 bands.
   for (int i = 0; i < n; ++i) band[i] = static_cast<int32_t>((int64_t{255} * i / n) >> 4) & 1;
-  // The bands along a row, as runs of columns [start, start + length).
-  struct Run {
-    int start;
-    int length;
-    int32_t band;
-  } runs[kCheckerBands];
+  // The bands along a row as runs of bytes, and the level of each run for rows of band 0 and 1.
+  uint32_t ends[kCheckerBands];
+  BYTE levels[2][kCheckerBands];
   int runCount = 0;
   for (int x = 0; x < width; ++x) {
-    if (runCount > 0 && runs[runCount - 1].band == band[x]) {
-      ++runs[runCount - 1].length;
-    } else {
-      runs[runCount++] = Run{x, 1, band[x]};
+    if (runCount == 0 || band[x] != band[x - 1]) {
+      levels[0][runCount] = band[x] == 0 ? kCheckerWhite : kCheckerGrey;
+      levels[1][runCount] = band[x] == 1 ? kCheckerWhite : kCheckerGrey;
+      ++runCount;
     }
+    ends[runCount - 1] = static_cast<uint32_t>(kBytesPerPixel) * (x + 1);
   }
-  for (int y = 0; y < height; ++y) {
-    BYTE* row = GetRowAddress(y);
-    for (int r = 0; r < runCount; ++r) {
-      std::memset(row + kBytesPerPixel * runs[r].start, runs[r].band == band[y] ? kCheckerWhite : kCheckerGrey,
-                  static_cast<std::size_t>(kBytesPerPixel) * runs[r].length);
-    }
-  }
+  const bool streaming = static_cast<std::size_t>(GetImageSize()) > kStreamingBytes;
+  for (int y = 0; y < height; ++y) dib_internal::FillRuns(GetRowAddress(y), ends, levels[band[y]], runCount, streaming);
   dib_internal::FreeBlock(band);
 }
 

@@ -510,17 +510,23 @@ TEST(DibTransformModel, RandomSizesMatchTheModel) {
   for (int n = 0; n < 200 && !HasFatalFailure(); ++n) RunTransformCase(n);
 }
 
-TEST(DibTransformModel, LargeImagesStreamTheFill) {
-  // Over 8 MiB: the fill bypasses the caches; with padding (1801 pixels a row) and without.
-  for (int width : {1800, 1801}) {
-    CDibRGB24 dib;
-    CreateMarked(dib, width, 1700, 0x5C);
-    dib.Fill(RGB(1, 2, 3));
-    dib_model::Image model = dib_model::FromDib(dib);
-    std::memset(model.bits.data(), 0x5C, model.bits.size());
-    dib_model::Fill(model, RGB(1, 2, 3));
-    EXPECT_TRUE(PixelBytes(dib) == model.bits) << "width " << width;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(dib.GetBits()[dib.GetImageSize() + i], 0x5C);
+TEST(DibTransformModel, LargeImagesStreamTheFills) {
+  // Over 8 MiB the fills bypass the caches; with padding (1801 pixels a row) and without, and
+  // with the longer side across (1700) or down (1900).
+  const struct {
+    int width, height;
+  } sizes[] = {{1800, 1700}, {1801, 1700}, {1601, 1900}};
+  for (const auto& s : sizes) {
+    for (const Transform& t : {kTransforms[0], kTransforms[5]}) {
+      CDibRGB24 dib;
+      CreateMarked(dib, s.width, s.height, 0x5C);
+      t.library(dib, RGB(1, 2, 3));
+      dib_model::Image model = dib_model::FromDib(dib);
+      std::memset(model.bits.data(), 0x5C, model.bits.size());
+      t.model(model, RGB(1, 2, 3));
+      EXPECT_TRUE(PixelBytes(dib) == model.bits) << t.name << ", " << s.width << " x " << s.height;
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(dib.GetBits()[dib.GetImageSize() + i], 0x5C);
+    }
   }
 }
 
