@@ -28,6 +28,12 @@ void SetShellExecuteHook(ShellExecuteHook hook);
 void SetSleepHook(std::function<void(DWORD ms)> hook);
 // shell/: the path GetModuleFileNameA reports (null restores the real one).
 void SetModuleFileName(const char* path);
+// shell/: replaces WinHelpA (an empty function restores it).
+using WinHelpHook = std::function<BOOL(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data)>;
+void SetWinHelpHook(WinHelpHook hook);
+// shell/: waits up to timeoutMs for the programs ShellExecuteA and WinHelpA started to end,
+// reaps them, and returns how many still run (0 at once with timeoutMs 0 when all ended).
+int WaitShellChildren(int timeoutMs);
 
 // user/: called by MessageBoxA instead of showing a box (an empty function restores the box).
 using MessageBoxHook = std::function<int(HWND owner, LPCSTR text, LPCSTR caption, UINT type)>;

@@ -1111,6 +1111,34 @@ struct CBT_CREATEWNDA {
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE hmod, DWORD threadId);
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
 LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Class words, sizing codes, mouse-activation answers and the remaining mouse and key messages.
+ULONG_PTR WINAPI SetClassLongPtrA(HWND hWnd, int index, LONG_PTR value);
+UINT WINAPI GetDoubleClickTime();
+#define GCLP_HBRBACKGROUND (-10)
+#define GCLP_HCURSOR (-12)
+#define GCLP_HICON (-14)
+#define GCLP_HMODULE (-16)
+#define GCL_CBWNDEXTRA (-18)
+#define GCL_CBCLSEXTRA (-20)
+#define GCLP_WNDPROC (-24)
+#define GCL_STYLE (-26)
+#define GCW_ATOM (-32)
+#define GCLP_HICONSM (-34)
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATEANDEAT 4
+#define ICON_SMALL2 2
+#define WM_SYSCHAR 0x0106
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define VK_MBUTTON 0x04
+#define USER_TIMER_MINIMUM 0x0000000A
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
+#define ERROR_CLASS_HAS_WINDOWS 1412L
+#define ERROR_INVALID_INDEX 1413L
 
 // ---------------------------------------------------------------------------------------
 // user/: the dialog manager and the standard controls
@@ -1140,6 +1168,20 @@ LONG WINAPI GetDialogBaseUnits();
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL WINAPI MessageBeep(UINT type);
 void WINAPI InitCommonControls();
+// Further documented values the dialog manager, the message box and the tooltip take.
+#define DLGWINDOWEXTRA 30
+#define DS_FIXEDSYS 0x0008L
+#define DS_NOFAILCREATE 0x0010L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_DEFBUTTON1 0x00000000L
+#define MB_DEFBUTTON2 0x00000100L
+#define MB_DEFBUTTON3 0x00000200L
+#define MB_DEFMASK 0x00000F00L
+#define LPSTR_TEXTCALLBACKA ((LPSTR)-1L)
+#define TTM_GETDELAYTIME (WM_USER + 21)
 
 // ---------------------------------------------------------------------------------------
 // gdi/: objects, device contexts, drawing, text, icons and cursors, system colours
@@ -1241,6 +1283,22 @@ BOOL WINAPI IsRectEmpty(const RECT* rect);
 BOOL WINAPI EqualRect(const RECT* a, const RECT* b);
 BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 int WINAPI MulDiv(int number, int numerator, int denominator);
+// DrawEdge's edges and sides.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define EDGE_BUMP (BDR_RAISEDOUTER | BDR_SUNKENINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_MIDDLE 0x0800
+#define BF_ADJUST 0x2000
 
 // ---------------------------------------------------------------------------------------
 // resources/: the program's embedded resources and the loaders over them
@@ -1260,6 +1318,17 @@ HICON WINAPI CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, D
                                       int cy, UINT flags);
 BOOL WINAPI VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* len);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+// Language identifiers of resources (MAKELANGID(primary, sub)).
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define SUBLANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define SUBLANG_ENGLISH_US 0x01
+#define SUBLANG_ENGLISH_UK 0x02
+#define PRIMARYLANGID(lgid) ((WORD)(lgid) & 0x3ff)
+#define SUBLANGID(lgid) ((WORD)(lgid) >> 10)
+#define VS_VERSION_INFO 1
+#define LR_COPYFROMRESOURCE 0x00004000
 
 // ---------------------------------------------------------------------------------------
 // shell/: the shell, help, process and file system services
@@ -1280,6 +1349,17 @@ int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 void WINAPI OutputDebugStringA(LPCSTR text);
 DWORD WINAPI GetCurrentThreadId();
+// Paths: the file functions read '\' and '/' alike; GetModuleFileNameA and
+// GetCurrentDirectoryA write them with '\' ("\work\cd\welcome").
+#ifndef ERROR_INSUFFICIENT_BUFFER
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#endif
+#ifndef ERROR_FILENAME_EXCED_RANGE
+#define ERROR_FILENAME_EXCED_RANGE 206L
+#endif
+#ifndef ERROR_DIRECTORY
+#define ERROR_DIRECTORY 267L
+#endif
 
 // ---------------------------------------------------------------------------------------
 // The names without the A suffix, as the framework's headers offer them.

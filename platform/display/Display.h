@@ -29,12 +29,14 @@ struct Image {
 
 enum class SystemCursor { Arrow, Wait, Hand, IBeam };
 
-enum class EventType { None, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Exposed, FocusGained, FocusLost, Minimized, Restored, Quit };
+enum class EventType { None, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Exposed, FocusGained, FocusLost, Minimized, Restored, Quit,
+                       Moved };
 
 struct Event {
   EventType type = EventType::None;
   int window = 0;      // display window id the event belongs to (0: none)
-  int x = 0, y = 0;    // pointer position in screen coordinates
+  int x = 0, y = 0;    // pointer position in screen coordinates; for Moved the window's new
+                       // position (the desktop moved it: the user dragged its caption)
   int button = 0;      // 1 left, 2 right, 3 middle
   int clicks = 1;      // 2 for the second press of a double click
   int vk = 0;          // virtual-key code of the platform (VK_RETURN, 'A', ...)
@@ -87,8 +89,13 @@ class Display {
 // first (tests, the snapshot tool) or the environment says WELCOME_HEADLESS=1; otherwise SDL.
 // Returns null when no display can be reached.
 Display* Current();
+// Asks for the headless display. A headless display of that size already in use is kept;
+// any other display is dropped and the next Current() makes the headless one.
 void UseHeadless(int screenWidth = 1024, int screenHeight = 768);
-// Drops the current display (tests reset between cases).
+// Drops the current display (tests reset between cases); the next Current() chooses again,
+// headless still when it was asked for.
 void Reset();
+// Why the last choice found no display (SDL's message), empty otherwise.
+std::string LastError();
 
 }  // namespace display

@@ -1,0 +1,451 @@
+// The SDL display: one SDL window per display window, presented through the window surface.
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/Backends.h"
+#include "display/sdl/SdlKeys.h"
+
+namespace display {
+namespace {
+
+std::string& SdlError() {
+  static std::string error;
+  return error;
+}
+
+SDL_Surface* SurfaceOfImage(const Image& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.argb.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                image.argb.data() + static_cast<size_t>(y) * image.width, static_cast<size_t>(image.width) * 4);
+  }
+  return s;
+}
+
+class SdlDisplay final : public Display {
+ public:
+  SdlDisplay() { wakeEvent_ = SDL_RegisterEvents(1); }
+
+  ~SdlDisplay() override {
+    for (auto& entry : windows_) SDL_DestroyWindow(entry.second->sdl);
+    windows_.clear();
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    for (auto& c : customCursors_) SDL_FreeCursor(c.cursor);
+    for (SDL_Cursor* c : systemCursors_) {
+      if (c) SDL_FreeCursor(c);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  int CreateWindow(int x, int y, int w, int h, const std::string& title, const WindowOptions& options) override {
+    if (w < 0 || h < 0 || w > 16384 || h > 16384) return 0;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!options.decorated || options.popup) flags |= SDL_WINDOW_BORDERLESS;
+    if (options.popup) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_ALWAYS_ON_TOP;
+    if (!options.taskbar || options.popup) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(w, 1), std::max(h, 1), flags);
+    if (!sdl) return 0;
+    auto win = std::make_unique<Win>();
+    win->sdl = sdl;
+    win->x = x;
+    win->y = y;
+    win->popup = options.popup;
+    Resize(*win, w, h);
+    int id = nextId_++;
+    bySdl_[SDL_GetWindowID(sdl)] = id;
+    windows_[id] = std::move(win);
+    return id;
+  }
+
+  void DestroyWindow(int id) override {
+    Win* w = Find(id);
+    if (!w) return;
+    bySdl_.erase(SDL_GetWindowID(w->sdl));
+    SDL_DestroyWindow(w->sdl);
+    windows_.erase(id);
+  }
+
+  Surface* GetSurface(int id) override {
+    Win* w = Find(id);
+    return w ? &w->surface : nullptr;
+  }
+
+  void MoveResize(int id, int x, int y, int w, int h) override {
+    Win* win = Find(id);
+    if (!win || w < 0 || h < 0 || w > 16384 || h > 16384) return;
+    if (x != win->x || y != win->y) SDL_SetWindowPosition(win->sdl, x, y);
+    win->x = x;
+    win->y = y;
+    if (w != win->surface.width || h != win->surface.height) {
+      SDL_SetWindowSize(win->sdl, std::max(w, 1), std::max(h, 1));
+      Resize(*win, w, h);
+    }
+  }
+
+  void Show(int id, bool show) override {
+    Win* w = Find(id);
+    if (!w) return;
+    if (show) {
+      SDL_ShowWindow(w->sdl);
+    } else {
+      SDL_HideWindow(w->sdl);
+    }
+  }
+
+  void Raise(int id) override {
+    if (Win* w = Find(id)) {
+      if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w->sdl);
+      SDL_RaiseWindow(w->sdl);
+    }
+  }
+
+  void Minimize(int id) override {
+    if (Win* w = Find(id)) SDL_MinimizeWindow(w->sdl);
+  }
+
+  void Present(int id, const int* rects, int count) override {
+    Win* w = Find(id);
+    if (!w || !rects || count <= 0) return;
+    SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
+    if (!target) return;
+    int maxW = std::min(target->w, w->surface.width), maxH = std::min(target->h, w->surface.height);
+    std::vector<SDL_Rect> done;
+    done.reserve(static_cast<size_t>(count));
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (int i = 0; i < count; ++i) {
+      int x0 = std::max(rects[4 * i], 0), y0 = std::max(rects[4 * i + 1], 0);
+      int x1 = std::min(rects[4 * i] + std::max(rects[4 * i + 2], 0), maxW);
+      int y1 = std::min(rects[4 * i + 1] + std::max(rects[4 * i + 3], 0), maxH);
+      if (x1 <= x0 || y1 <= y0) continue;
+      CopyRect(*w, target, x0, y0, x1 - x0, y1 - y0);
+      done.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (!done.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, done.data(), static_cast<int>(done.size()));
+  }
+
+  void SetTitle(int id, const std::string& title) override {
+    if (Win* w = Find(id)) SDL_SetWindowTitle(w->sdl, title.c_str());
+  }
+
+  void SetIcon(int id, const Image& icon) override {
+    Win* w = Find(id);
+    if (!w) return;
+    if (SDL_Surface* s = SurfaceOfImage(icon)) {
+      SDL_SetWindowIcon(w->sdl, s);
+      SDL_FreeSurface(s);
+    }
+  }
+
+  void SetCursor(const Image* image, SystemCursor system) override {
+    SDL_Cursor* cursor = image ? CustomCursor(*image) : SystemCursorOf(system);
+    if (cursor && cursor != SDL_GetCursor()) SDL_SetCursor(cursor);
+  }
+
+  void CaptureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+  void GetScreenSize(int& w, int& h) override {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      w = mode.w;
+      h = mode.h;
+    } else {
+      w = 1024;
+      h = 768;
+    }
+  }
+
+  void GetWorkArea(int& x, int& y, int& w, int& h) override {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
+      x = r.x;
+      y = r.y;
+      w = r.w;
+      h = r.h;
+    } else {
+      x = y = 0;
+      GetScreenSize(w, h);
+    }
+  }
+
+  void GetPointer(int& x, int& y) override { SDL_GetGlobalMouseState(&x, &y); }
+
+  void WarpPointer(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+
+  bool WaitEvent(Event& event, int64_t deadlineMs) override {
+    for (;;) {
+      SDL_Event e;
+      if (deadlineMs < 0) {
+        if (!SDL_WaitEvent(&e)) {
+          // The event system broke down: end the loop rather than spin.
+          event = Event();
+          event.type = EventType::Quit;
+          event.timeMs = NowMs();
+          return true;
+        }
+      } else {
+        int64_t now = static_cast<int64_t>(NowMs());
+        if (now >= deadlineMs) {
+          if (!SDL_PollEvent(&e)) return false;
+        } else {
+          int64_t wait = std::min<int64_t>(deadlineMs - now, INT_MAX);
+          if (!SDL_WaitEventTimeout(&e, static_cast<int>(wait))) continue;  // the deadline is checked above
+        }
+      }
+      if (Translate(e, event)) return true;
+    }
+  }
+
+  void Wake() override {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+
+  uint64_t NowMs() override { return SDL_GetTicks64(); }
+
+  void SleepMs(uint32_t ms) override { SDL_Delay(ms); }
+
+  bool IsHeadless() const override { return false; }
+
+ private:
+  struct Win {
+    SDL_Window* sdl = nullptr;
+    int x = 0, y = 0;  // the client area's screen position, as last known
+    bool popup = false;
+    std::vector<uint32_t> pixels;
+    Surface surface;
+  };
+  struct CachedCursor {
+    Image image;
+    SDL_Cursor* cursor = nullptr;
+  };
+  static constexpr size_t kCursorCache = 16;
+
+  Win* Find(int id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+  }
+
+  int IdOf(Uint32 sdlId) const {
+    auto it = bySdl_.find(sdlId);
+    return it == bySdl_.end() ? 0 : it->second;
+  }
+
+  static void Resize(Win& w, int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    int keepW = std::min(width, w.surface.width), keepH = std::min(height, w.surface.height);
+    for (int row = 0; row < keepH; ++row) {
+      std::copy_n(w.pixels.data() + static_cast<size_t>(row) * w.surface.stride, keepW,
+                  pixels.data() + static_cast<size_t>(row) * width);
+    }
+    w.pixels.swap(pixels);
+    w.surface.pixels = w.pixels.empty() ? nullptr : w.pixels.data();
+    w.surface.width = width;
+    w.surface.height = height;
+    w.surface.stride = width;
+  }
+
+  static void CopyRect(const Win& w, SDL_Surface* target, int x, int y, int cw, int ch) {
+    const uint32_t* src = w.pixels.data() + static_cast<size_t>(y) * w.surface.stride + x;
+    Uint8* dst = static_cast<Uint8*>(target->pixels) + static_cast<size_t>(y) * target->pitch +
+                 static_cast<size_t>(x) * target->format->BytesPerPixel;
+    Uint32 format = target->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+      for (int row = 0; row < ch; ++row) {
+        std::memcpy(dst + static_cast<size_t>(row) * target->pitch, src + static_cast<size_t>(row) * w.surface.stride,
+                    static_cast<size_t>(cw) * 4);
+      }
+    } else {
+      SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, src, w.surface.stride * 4, format, dst, target->pitch);
+    }
+  }
+
+  void PresentAll(Win& w) {
+    int rect[4] = {0, 0, w.surface.width, w.surface.height};
+    for (auto& entry : windows_) {
+      if (entry.second.get() == &w) Present(entry.first, rect, 1);
+    }
+  }
+
+  SDL_Cursor* SystemCursorOf(SystemCursor kind) {
+    int index = static_cast<int>(kind);
+    if (index < 0 || index >= 4) index = 0;
+    if (!systemCursors_[index]) {
+      static const SDL_SystemCursor kinds[4] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
+                                                SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_IBEAM};
+      systemCursors_[index] = SDL_CreateSystemCursor(kinds[index]);
+    }
+    return systemCursors_[index];
+  }
+
+  static bool SameImage(const Image& a, const Image& b) {
+    return a.width == b.width && a.height == b.height && a.hotX == b.hotX && a.hotY == b.hotY && a.argb == b.argb;
+  }
+
+  // Cursors are set on every mouse move; they are made once per picture and kept.
+  SDL_Cursor* CustomCursor(const Image& image) {
+    for (auto& c : customCursors_) {
+      if (SameImage(c.image, image)) return c.cursor;
+    }
+    SDL_Surface* s = SurfaceOfImage(image);
+    if (!s) return nullptr;
+    int hx = std::clamp(image.hotX, 0, image.width - 1), hy = std::clamp(image.hotY, 0, image.height - 1);
+    SDL_Cursor* cursor = SDL_CreateColorCursor(s, hx, hy);
+    SDL_FreeSurface(s);
+    if (!cursor) return nullptr;
+    if (customCursors_.size() >= kCursorCache) {
+      // Drop the oldest one that is not showing.
+      for (auto it = customCursors_.begin(); it != customCursors_.end(); ++it) {
+        if (it->cursor != SDL_GetCursor()) {
+          SDL_FreeCursor(it->cursor);
+          customCursors_.erase(it);
+          break;
+        }
+      }
+    }
+    customCursors_.push_back(CachedCursor{image, cursor});
+    return cursor;
+  }
+
+  void ToScreen(int id, int localX, int localY, Event& out) {
+    Win* w = Find(id);
+    if (w) {
+      out.x = w->x + localX;
+      out.y = w->y + localY;
+    } else {
+      SDL_GetGlobalMouseState(&out.x, &out.y);
+    }
+  }
+
+  static int Button(Uint8 sdlButton) {
+    switch (sdlButton) {
+      case SDL_BUTTON_LEFT: return 1;
+      case SDL_BUTTON_RIGHT: return 2;
+      case SDL_BUTTON_MIDDLE: return 3;
+      default: return 0;
+    }
+  }
+
+  bool TranslateWindowEvent(const SDL_WindowEvent& we, Event& out) {
+    out.window = IdOf(we.windowID);
+    if (!out.window) return false;
+    switch (we.event) {
+      case SDL_WINDOWEVENT_CLOSE: out.type = EventType::Close; return true;
+      case SDL_WINDOWEVENT_EXPOSED:
+        PresentAll(*Find(out.window));
+        out.type = EventType::Exposed;
+        return true;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::FocusGained; return true;
+      case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::FocusLost; return true;
+      case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::Minimized; return true;
+      case SDL_WINDOWEVENT_RESTORED: out.type = EventType::Restored; return true;
+      case SDL_WINDOWEVENT_MOVED: {
+        Win* w = Find(out.window);
+        if (w->x == we.data1 && w->y == we.data2) return false;
+        w->x = we.data1;
+        w->y = we.data2;
+        out.type = EventType::Moved;
+        out.x = we.data1;
+        out.y = we.data2;
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  bool Translate(const SDL_Event& e, Event& out) {
+    out = Event();
+    out.timeMs = NowMs();
+    if (e.type == wakeEvent_) return true;  // type None
+    switch (e.type) {
+      case SDL_QUIT: out.type = EventType::Quit; return true;
+      case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, out);
+      case SDL_MOUSEMOTION:
+        out.type = EventType::MouseMove;
+        out.window = IdOf(e.motion.windowID);
+        ToScreen(out.window, e.motion.x, e.motion.y, out);
+        out.mods = sdl::Modifiers(SDL_GetModState());
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
+        out.button = Button(e.button.button);
+        if (!out.button) return false;
+        out.window = IdOf(e.button.windowID);
+        ToScreen(out.window, e.button.x, e.button.y, out);
+        // The second press of a pair is a double click; the third starts a new pair.
+        out.clicks = (e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2 && e.button.clicks % 2 == 0) ? 2 : 1;
+        out.mods = sdl::Modifiers(SDL_GetModState());
+        return true;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+        out.vk = sdl::VirtualKey(e.key.keysym.sym, e.key.keysym.scancode);
+        if (!out.vk) return false;
+        out.window = IdOf(e.key.windowID);
+        out.mods = sdl::Modifiers(e.key.keysym.mod);
+        SDL_GetGlobalMouseState(&out.x, &out.y);
+        return true;
+      default: return false;
+    }
+  }
+
+  std::map<int, std::unique_ptr<Win>> windows_;
+  std::map<Uint32, int> bySdl_;
+  int nextId_ = 1;
+  Uint32 wakeEvent_ = 0;
+  SDL_Cursor* systemCursors_[4] = {nullptr, nullptr, nullptr, nullptr};
+  std::deque<CachedCursor> customCursors_;
+};
+
+}  // namespace
+
+std::string LastSdlError() { return SdlError(); }
+
+std::unique_ptr<Display> CreateSdl() {
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");  // Sleep blocks the loop on purpose
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  // Without a runtime directory no Wayland compositor can be reached; asking for one would
+  // only print the client library's complaint.
+  if (!asked && !SDL_getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SdlError() = SDL_GetError();
+    return nullptr;
+  }
+  // SDL falls back to drivers that draw nowhere; they are no display unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!asked && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    SdlError() = "no display can be reached (SDL chose its \"" + std::string(driver) + "\" driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  if (SDL_GetNumVideoDisplays() < 1) {
+    SdlError() = "no video display";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SdlError().clear();
+  SDL_StopTextInput();
+  return std::make_unique<SdlDisplay>();
+}
+
+}  // namespace display

@@ -1,0 +1,89 @@
+// The C++ source that carries the compiled entries into the program, and the make-style
+// dependency file for the build.
+#include <cstdio>
+#include <sstream>
+
+#include "rc/Rc.h"
+
+namespace rc {
+
+namespace {
+
+std::string QuotedName(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%03o", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// The bytes as string literals of octal escapes (three digits each, so no escape can run into
+// the next character); the literal's own terminating zero is not counted in the size.
+void WriteBytes(std::ostringstream& out, const std::vector<uint8_t>& data) {
+  constexpr size_t kPerLine = 24;
+  char buf[8];
+  if (data.empty()) out << "    \"\"";
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (i % kPerLine == 0) out << (i ? "\"\n    \"" : "    \"");
+    std::snprintf(buf, sizeof buf, "\\%03o", data[i]);
+    out << buf;
+  }
+  if (!data.empty()) out << "\"";
+}
+
+std::string EscapeDepPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == ' ' || c == '#' || c == '\\') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EmitSource(const Output& output, const std::string& scriptName) {
+  std::ostringstream out;
+  out << "// Made by welcome-rc from " << scriptName << "; do not edit.\n";
+  out << "#include \"resources/Resources.h\"\n\n";
+  out << "namespace {\n\n";
+  for (size_t i = 0; i < output.entries.size(); ++i) {
+    const CompiledEntry& e = output.entries[i];
+    out << "// " << e.origin << "\n";
+    out << "alignas(8) const char kData" << i << "[] =\n";
+    WriteBytes(out, e.data);
+    out << ";\n\n";
+  }
+  out << "const resources::Entry kEntries[] = {\n";
+  for (size_t i = 0; i < output.entries.size(); ++i) {
+    const CompiledEntry& e = output.entries[i];
+    out << "    {" << e.typeId << ", " << (e.typeName.empty() ? std::string("nullptr") : QuotedName(e.typeName)) << ", "
+        << e.nameId << ", " << (e.nameString.empty() ? std::string("nullptr") : QuotedName(e.nameString)) << ", 0x"
+        << std::hex << e.language << std::dec << ", reinterpret_cast<const BYTE*>(kData" << i << "), "
+        << e.data.size() << "u},\n";
+  }
+  if (output.entries.empty()) out << "    {0, nullptr, 0, nullptr, 0, nullptr, 0u},\n";
+  out << "};\n\n";
+  out << "[[maybe_unused]] const bool kRegistered = resources::Register(kEntries, " << output.entries.size()
+      << ");\n\n";
+  out << "}  // namespace\n";
+  return out.str();
+}
+
+std::string EmitDepfile(const Output& output, const std::string& target) {
+  std::string out = EscapeDepPath(target) + ":";
+  for (const std::string& d : output.dependencies) out += " \\\n  " + EscapeDepPath(d);
+  return out + "\n";
+}
+
+}  // namespace rc
