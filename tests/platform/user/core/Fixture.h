@@ -35,7 +35,6 @@ class UserTest : public ::testing::Test {
   static const char* const kClass;      // CS_DBLCLKS, white background
   static const char* const kPlainClass; // no double clicks, no background brush
 
- protected:
   void SetUp() override;
   void TearDown() override;
 

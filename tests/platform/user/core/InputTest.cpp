@@ -111,7 +111,7 @@ TEST_F(InputTest, FocusMessagesNameTheOtherWindow) {
 }
 
 TEST_F(InputTest, KeysGoToTheFocusAndBecomeCharacters) {
-  HWND top = Top(0, 0, 200, 100);
+  HWND top = Top(0, 0, 200, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);  // the desktop focuses it
   HWND a = Child(top, 0, 0, 10, 10);
   Pump();
   SetFocus(a);
@@ -134,7 +134,7 @@ TEST_F(InputTest, KeysGoToTheFocusAndBecomeCharacters) {
 }
 
 TEST_F(InputTest, KeyStateFollowsTheInputRead) {
-  HWND top = Top(0, 0, 200, 100);
+  HWND top = Top(0, 0, 200, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
   Pump();
   headless::KeyDown('Q');
   Pump();
@@ -213,7 +213,9 @@ TEST_F(InputTest, ClickingAPopupActivatesItUnlessItSaysNo) {
     if (l.hwnd == b) got.push_back({l.hwnd, l.msg});
   EXPECT_EQ(got, (std::vector<std::pair<HWND, UINT>>{{b, WM_MOUSEACTIVATE}, {b, WM_ACTIVATE}, {b, WM_LBUTTONDOWN}}));
   for (const Logged& l : act)
-    if (l.hwnd == b && l.msg == WM_ACTIVATE) EXPECT_EQ(LOWORD(l.wParam), WA_CLICKACTIVE);
+    if (l.hwnd == b && l.msg == WM_ACTIVATE) {
+      EXPECT_EQ(LOWORD(l.wParam), WA_CLICKACTIVE);
+    }
 }
 
 TEST_F(InputTest, HitTestingPassesThroughTransparentWindows) {

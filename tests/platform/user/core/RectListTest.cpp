@@ -118,7 +118,9 @@ TEST(RectList, RandomOperationsAgreeWithAPixelModel) {
       for (int x = 0; x < kGrid; ++x) {
         count += model.px[y][x];
         ASSERT_EQ(Covers(exact, x, y), model.px[y][x]) << "seed " << seed << " at " << x << "," << y;
-        if (!subtracted && model.px[y][x]) ASSERT_TRUE(Covers(bounded, x, y)) << "seed " << seed;
+        if (!subtracted && model.px[y][x]) {
+          ASSERT_TRUE(Covers(bounded, x, y)) << "seed " << seed;
+        }
       }
     ASSERT_EQ(AreaSum(exact), count) << "seed " << seed << ": pieces overlap";
     ASSERT_LE(bounded.Size(), 4u) << "seed " << seed;

@@ -18,7 +18,9 @@ LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
     GetClassNameA(h, cls, sizeof cls);
     g_hookLog.push_back(std::string("create ") + cls + " " + (cbt->lpcs->lpszName ? cbt->lpcs->lpszName : ""));
     EXPECT_TRUE(IsWindow(h));
-    if (UserTest::current) EXPECT_TRUE(UserTest::current->Msgs().empty());
+    if (UserTest::current) {
+      EXPECT_TRUE(UserTest::current->Msgs().empty());
+    }
   } else if (code == HCBT_DESTROYWND) {
     g_hookLog.push_back("destroy");
   }
@@ -293,8 +295,11 @@ TEST_F(WindowTest, GeometryAndCoordinates) {
   EXPECT_EQ(MsgsOf(child, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}),
             (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
   for (const Logged& l : Log({WM_SIZE, WM_MOVE})) {
-    if (l.msg == WM_SIZE) EXPECT_EQ(l.lParam, MAKELPARAM(60, 70));
-    if (l.msg == WM_MOVE) EXPECT_EQ(l.lParam, MAKELPARAM(30, 40));
+    if (l.msg == WM_SIZE) {
+      EXPECT_EQ(l.lParam, MAKELPARAM(60, 70));
+    } else {
+      EXPECT_EQ(l.lParam, MAKELPARAM(30, 40));
+    }
   }
   Clear();
   SetWindowPos(child, nullptr, 0, 0, 60, 70, SWP_NOZORDER | SWP_NOMOVE);
