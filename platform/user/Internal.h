@@ -137,6 +137,12 @@ struct State {
 
 State& S();
 
+// Window coordinates and sizes stay within 16 bits, so that rectangle arithmetic never
+// overflows whatever a caller passes.
+constexpr int kMaxCoord = 32767;
+inline int ClampCoord(int v) { return v < -kMaxCoord ? -kMaxCoord : (v > kMaxCoord ? kMaxCoord : v); }
+inline int ClampSize(int v) { return v < 0 ? 0 : (v > kMaxCoord ? kMaxCoord : v); }
+
 // The window behind a handle, or null for a stale, foreign or null handle (and the desktop).
 Window* W(HWND h);
 HWND Desktop();
