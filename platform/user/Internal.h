@@ -130,6 +130,7 @@ struct State {
   bool lastDownWasDouble = false;
 
   HCURSOR cursor = nullptr;
+  bool cursorKnown = false;      // the arrow until someone sets another
   HCURSOR sentCursor = nullptr;  // what the display shows
   bool cursorSent = false;
   int cursorShowCount = 0;

@@ -362,8 +362,10 @@ TEST_F(InputTest, SetCursorComesFirstAsksTheParentAndSetsTheClassCursor) {
 }
 
 TEST_F(InputTest, CursorFunctions) {
+  EXPECT_EQ(GetCursor(), gdi::SystemCursor(IDC_ARROW)) << "the arrow until another is set";
   HCURSOR wait = gdi::SystemCursor(IDC_WAIT);
   HCURSOR old = SetCursor(wait);
+  EXPECT_EQ(old, gdi::SystemCursor(IDC_ARROW));
   EXPECT_EQ(SetCursor(old), wait);
   EXPECT_TRUE(SetCursorPos(33, 44));
   POINT p;
