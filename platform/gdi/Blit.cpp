@@ -219,7 +219,7 @@ BOOL Blit(HDC hdcDst, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, 
   Dc* dst = Lookup<Dc>(hdcDst);
   if (dst == nullptr) return FALSE;
   if (!RopUsesSource(rop)) {
-    RECT r = Normalized(RECT{x, y, x + cx, y + cy});
+    RECT r = Normalized(ExtentRect(x, y, cx, cy));
     FillLogical(*dst, r, dst->st.brush, rop);
     return TRUE;
   }
@@ -230,11 +230,8 @@ BOOL Blit(HDC hdcDst, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, 
   if (std::llabs(cx) > limit || std::llabs(cy) > limit || std::llabs(cx1) > limit || std::llabs(cy1) > limit)
     return FALSE;
   bool mirrorX = (cx < 0) != (cx1 < 0), mirrorY = (cy < 0) != (cy1 < 0);
-  RECT d = Normalized(RECT{x, y, x + cx, y + cy});
-  RECT s = Normalized(RECT{x1, y1, x1 + cx1, y1 + cy1});
-  POINT od = DeviceOffset(*dst), os = DeviceOffset(*src);
-  d = RECT{d.left + od.x, d.top + od.y, d.right + od.x, d.bottom + od.y};
-  s = RECT{s.left + os.x, s.top + os.y, s.right + os.x, s.bottom + os.y};
+  RECT d = ToDeviceRect(Normalized(ExtentRect(x, y, cx, cy)), DeviceOffset(*dst));
+  RECT s = ToDeviceRect(Normalized(ExtentRect(x1, y1, cx1, cy1)), DeviceOffset(*src));
   Target dt = TargetOf(*dst), st = TargetOf(*src);
   if (!dt.valid() || !st.valid()) return TRUE;
   BlitParams p = ParamsFor(*dst, dt, src, st, rop);

@@ -229,10 +229,8 @@ void DrawDib(Dc& dc, int xDest, int yDest, int dw, int dh, int xSrc, int ySrc, i
   Target dt = TargetOf(dc);
   if (!dt.valid() || dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
   bool mx = (dw < 0) != (sw < 0), my = (dh < 0) != (sh < 0);
-  RECT d = Normalized(RECT{xDest, yDest, xDest + dw, yDest + dh});
-  RECT s = Normalized(RECT{xSrc, ySrc, xSrc + sw, ySrc + sh});
-  POINT o = DeviceOffset(dc);
-  d = RECT{d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y};
+  RECT d = ToDeviceRect(Normalized(ExtentRect(xDest, yDest, dw, dh)), DeviceOffset(dc));
+  RECT s = Normalized(ExtentRect(xSrc, ySrc, sw, sh));
   // To top-down rows of the image.
   if (v.bottomUp) s = RECT{s.left, v.height - s.bottom, s.right, v.height - s.top};
   if (rop == SRCCOPY && !dt.mono && v.bpp >= 24 && !v.bitfields) {
