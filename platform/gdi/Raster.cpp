@@ -208,9 +208,9 @@ int WINAPI FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   const RECT& r = *rect;
   if (r.left >= r.right || r.top >= r.bottom) return 1;
   FillLogical(*dc, RECT{r.left, r.top, r.right, r.top + 1}, brush, PATCOPY);
-  if (r.bottom - r.top > 1) FillLogical(*dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, brush, PATCOPY);
+  if (int64_t{r.bottom} - r.top > 1) FillLogical(*dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, brush, PATCOPY);
   FillLogical(*dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, brush, PATCOPY);
-  if (r.right - r.left > 1) FillLogical(*dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, brush, PATCOPY);
+  if (int64_t{r.right} - r.left > 1) FillLogical(*dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, brush, PATCOPY);
   return 1;
 }
 
@@ -245,7 +245,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   RECT dev = ToDeviceRect(r, o);
   int l = dev.left, t = dev.top, rr = dev.right - 1, b = dev.bottom - 1;
   Target tg = TargetOf(*dc);
-  if (!tg.valid() || r.right - r.left < 1 || r.bottom - r.top < 1 || !LineWorthDrawing(tg, l, t, rr, b)) return TRUE;
+  if (!tg.valid() || int64_t{r.right} - r.left < 1 || int64_t{r.bottom} - r.top < 1 || !LineWorthDrawing(tg, l, t, rr, b)) return TRUE;
   DrawLineDevice(*dc, l, t, rr, t);
   DrawLineDevice(*dc, rr, t, rr, b);
   DrawLineDevice(*dc, rr, b, l, b);
