@@ -111,13 +111,26 @@ POINT SurfaceOrigin(const Window* w) {
 }
 
 bool IsVisibleChain(const Window* w) {
-  while (w) {
-    if (!(w->style & WS_VISIBLE)) return false;
-    if (!w->parent) return true;
-    w = W(w->parent);
+  // The children of a minimised window are not shown: it shows its icon alone.
+  for (const Window* x = w; x; x = x->parent ? W(x->parent) : nullptr) {
+    if (!(x->style & WS_VISIBLE)) return false;
+    if (x != w && (x->style & WS_MINIMIZE)) return false;
+    if (!x->parent) return true;
   }
   return false;
 }
+
+namespace {
+
+bool StyleVisibleChain(const Window* w) {
+  for (; w; w = w->parent ? W(w->parent) : nullptr) {
+    if (!(w->style & WS_VISIBLE)) return false;
+    if (!w->parent) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void InvalidateParentArea(Window* w, const RECT& rectInParent) {
   if (!w->parent) return;
@@ -182,7 +195,7 @@ using namespace user;
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
   if (IsDesktop(hWnd)) return TRUE;
   Window* w = W(hWnd);
-  return (w && IsVisibleChain(w)) ? TRUE : FALSE;
+  return (w && StyleVisibleChain(w)) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd) {

@@ -101,6 +101,7 @@ struct State {
   std::deque<MSG> input;           // input messages made from raw events
   bool quit = false;
   int quitCode = 0;
+  bool waiting = false;  // inside Display::WaitEvent (its idle handler may post or invalidate)
 
   std::vector<Timer> timers;
   UINT_PTR nextThreadTimerId = 0x7F00;
@@ -182,6 +183,7 @@ void PurgeMessagesOf(HWND hwnd);
 void KillTimersOf(HWND hwnd);
 bool MatchesWindowFilter(HWND msgWindow, HWND filter);
 void PostFront(const MSG& m);
+void WakeIfWaiting();
 void TranslateRaw(const display::Event& ev);  // Input.cpp
 HWND TopFromDisplay(int displayId);
 

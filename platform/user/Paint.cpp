@@ -133,9 +133,13 @@ void Invalidate(Window* w, const RECT* rect, UINT flags) {
     if (any) {
       w->update.Add(r);
       if (flags & RDW_ERASE) w->erasePending = true;
+      WakeIfWaiting();
     }
   }
-  if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+  if (flags & RDW_INTERNALPAINT) {
+    w->internalPaint = true;
+    WakeIfWaiting();
+  }
   if (flags & RDW_VALIDATE) {
     if (!rect)
       w->update.Clear();
