@@ -169,6 +169,8 @@ void MovedByDesktop(HWND top, int x, int y) {
   Window* w = W(top);
   if (!w || w->parent || (w->rect.left == x && w->rect.top == y)) return;
   int width = w->Width(), height = w->Height();
+  x = ClampCoord(x);
+  y = ClampCoord(y);
   w->rect = RECT{x, y, x + width, y + height};
   SendPosChanged(top, nullptr, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -306,11 +308,11 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int 
   RECT old = w->rect;
   RECT now = old;
   if (!(flags & SWP_NOMOVE)) {
-    now.left = wp.x;
-    now.top = wp.y;
+    now.left = ClampCoord(wp.x);
+    now.top = ClampCoord(wp.y);
   }
-  int width = (flags & SWP_NOSIZE) ? w->Width() : std::max(wp.cx, 0);
-  int height = (flags & SWP_NOSIZE) ? w->Height() : std::max(wp.cy, 0);
+  int width = (flags & SWP_NOSIZE) ? w->Width() : ClampSize(wp.cx);
+  int height = (flags & SWP_NOSIZE) ? w->Height() : ClampSize(wp.cy);
   now.right = now.left + width;
   now.bottom = now.top + height;
   bool moved = now.left != old.left || now.top != old.top;

@@ -185,6 +185,7 @@ void ResetWindowManager() {
   s.lastDownTime = 0;
   s.lastDownWasDouble = false;
   s.cursor = nullptr;
+  s.cursorKnown = false;
   s.cursorSent = false;
   s.cursorShowCount = 0;
   // Classes stay registered, as they do for the life of a process; their window counts are 0 now.

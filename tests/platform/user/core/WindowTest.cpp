@@ -1,4 +1,6 @@
 // Windows: classes, creation and destruction, window words, the tree, geometry, stale handles.
+#include <climits>
+
 #include "Fixture.h"
 
 namespace usertest {
@@ -391,6 +393,35 @@ TEST_F(WindowTest, CloseBoxClosesThroughSysCommandAndClose) {
   EXPECT_EQ(Msgs({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
   EXPECT_EQ(Log({WM_SYSCOMMAND})[0].wParam, static_cast<WPARAM>(SC_CLOSE));
   EXPECT_FALSE(IsWindow(top));
+}
+
+}  // namespace
+}  // namespace usertest
+
+namespace usertest {
+namespace {
+
+TEST_F(WindowTest, ExtremeGeometryAndOrdinalTextsAreTakenSafely) {
+  HWND h = CreateWindowExA(0, UserTest::kClass, MAKEINTRESOURCEA(5), WS_POPUP | WS_VISIBLE, 0x7FFFFFF0, -0x7FFFFFF0,
+                           0x7FFFFFFF, -5, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(h, &r));
+  EXPECT_EQ(r.left, 32767);
+  EXPECT_EQ(r.top, -32767);
+  EXPECT_EQ(r.bottom - r.top, 0) << "a negative size is no size";
+  EXPECT_LE(r.right - r.left, 32767);
+  EXPECT_EQ(GetWindowTextLengthA(h), 0) << "an ordinal is no text";
+  EXPECT_TRUE(SetWindowPos(h, nullptr, INT_MIN, INT_MAX, INT_MAX, INT_MAX, SWP_NOZORDER));
+  ASSERT_TRUE(GetWindowRect(h, &r));
+  EXPECT_EQ(r.left, -32767);
+  EXPECT_EQ(r.top, 32767);
+  POINT p{INT_MAX - 5, 0};
+  EXPECT_EQ(WindowFromPoint(p), nullptr);
+  EXPECT_TRUE(SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(7))));
+  EXPECT_EQ(GetWindowTextLengthA(h), 0);
+  InvalidateRect(h, nullptr, TRUE);
+  Pump();
 }
 
 }  // namespace
