@@ -396,9 +396,7 @@ int ClipComplexity(Dc& dc) {
 }
 
 RECT DeviceRect(Dc& dc, int left, int top, int right, int bottom) {
-  POINT o = DeviceOffset(dc);
-  RECT r = Normalized(RECT{left, top, right, bottom});
-  return RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+  return ToDeviceRect(Normalized(RECT{left, top, right, bottom}), DeviceOffset(dc));
 }
 
 // Starts a user clip as the current clip when there is none, so later changes narrow it.

@@ -9,7 +9,8 @@
 namespace gdi {
 
 // A device context drawing on `surface` with its logical (0, 0) at (originX, originY) of the
-// surface, clipped to the union of `clipRects` (surface coordinates, right/bottom exclusive).
+// surface, clipped to the union of `clipRects` (surface coordinates, right/bottom exclusive;
+// a null list means the whole surface, an empty one nothing).
 // Selected objects start as the stock white brush, black pen and system font. Freed by
 // DeleteDC. Returns null when the object table is full or an allocation fails.
 HDC CreateSurfaceDC(display::Surface* surface, int originX, int originY, const RECT* clipRects,
