@@ -140,6 +140,7 @@ class CObject {
   BOOL IsSerializable() const;
   BOOL IsKindOf(const CRuntimeClass* pClass) const;
   virtual void Serialize(CArchive& ar);
+  virtual void AssertValid() const {}
 
   CObject(const CObject&) = delete;
   CObject& operator=(const CObject&) = delete;
