@@ -740,6 +740,11 @@ class CGdiObject : public CObject {
   BOOL CreateStockObject(int nIndex);
   BOOL UnrealizeObject() { return m_hObject != NULL; }
   BOOL operator==(const CGdiObject& obj) const { return obj.m_hObject == m_hObject; }
+
+ protected:
+  BOOL AttachNew(HGDIOBJ hObject);
+
+ public:
   BOOL operator!=(const CGdiObject& obj) const { return obj.m_hObject != m_hObject; }
 };
 

@@ -92,6 +92,7 @@ void CDC::ReleaseAttribDC() { m_hAttribDC = NULL; }
 void CDC::ReleaseOutputDC() { m_hDC = NULL; }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC) {
+  if (m_hDC != NULL) return FALSE;  // one DC per object
   return Attach(::CreateCompatibleDC(pDC != NULL ? pDC->m_hDC : NULL));
 }
 

@@ -104,6 +104,18 @@ UINT CGdiObject::GetObjectType() const { return m_hObject != NULL ? (UINT)::GetO
 
 BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
 
+// Takes a newly made object; a wrapper that already holds one refuses it and the new object
+// is deleted rather than lost.
+BOOL CGdiObject::AttachNew(HGDIOBJ hObject) {
+  if (hObject == NULL) return FALSE;
+  if (m_hObject != NULL) {
+    ::DeleteObject(hObject);
+    return FALSE;
+  }
+  m_hObject = hObject;
+  return TRUE;
+}
+
 // ---------------------------------------------------------------------------------------
 // Pens and brushes
 // ---------------------------------------------------------------------------------------
@@ -112,23 +124,23 @@ CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) {
 }
 
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
-  return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+  return AttachNew(::CreatePen(nPenStyle, nWidth, crColor));
 }
 
 BOOL CPen::CreatePenIndirect(const LOGPEN* lpLogPen) {
   if (lpLogPen == NULL) return FALSE;
-  return Attach(::CreatePen((int)lpLogPen->lopnStyle, lpLogPen->lopnWidth.x, lpLogPen->lopnColor));
+  return AttachNew(::CreatePen((int)lpLogPen->lopnStyle, lpLogPen->lopnWidth.x, lpLogPen->lopnColor));
 }
 
 CBrush::CBrush(COLORREF crColor) {
   if (!CreateSolidBrush(crColor)) AfxThrowResourceException();
 }
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return AttachNew(::CreateSolidBrush(crColor)); }
 
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) {
   if (lpLogBrush == NULL) return FALSE;
-  return Attach(::CreateBrushIndirect(lpLogBrush));
+  return AttachNew(::CreateBrushIndirect(lpLogBrush));
 }
 
 BOOL CBrush::CreateSysColorBrush(int nIndex) { return Attach(::GetSysColorBrush(nIndex)); }
@@ -138,7 +150,7 @@ BOOL CBrush::CreateSysColorBrush(int nIndex) { return Attach(::GetSysColorBrush(
 // ---------------------------------------------------------------------------------------
 BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
   if (lpLogFont == NULL) return FALSE;
-  return Attach(::CreateFontIndirectA(lpLogFont));
+  return AttachNew(::CreateFontIndirectA(lpLogFont));
 }
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
@@ -187,16 +199,16 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC) {
 // Bitmaps
 // ---------------------------------------------------------------------------------------
 BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) {
-  return Attach(::LoadBitmapA(AfxGetResourceHandle(), lpszResourceName));
+  return AttachNew(::LoadBitmapA(AfxGetResourceHandle(), lpszResourceName));
 }
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCEA(nIDResource)); }
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits) {
-  return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
+  return AttachNew(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
   if (pDC == NULL) return FALSE;
-  return Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
+  return AttachNew(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
 }
