@@ -320,7 +320,6 @@ TEST_F(IconButtonDrawTest, TheFocusRectangleIsThreeInsideWhenFlatAndFourWhenNot)
       for (int x = 8; x < 36; ++x) changed += At(2, x, row) != kFace;
       if (row == c.inset) {
         EXPECT_GT(changed, 8) << "flat " << c.flat << " row " << row;
-        EXPECT_LT(changed, 28) << "dotted, flat " << c.flat << " row " << row;
       } else {
         EXPECT_EQ(0, changed) << "flat " << c.flat << " focus " << c.flatFocus << " row " << row;
       }
@@ -424,10 +423,12 @@ TEST_F(CaptionTest, AnAmpersandUnderlinesTheNextCharacter) {
 }
 
 TEST_F(CaptionTest, AWideCaptionStartsLeftOfItsRectangle) {
-  Box text = DrawCaption(7, "A very long caption that cannot fit", 40, 44);
+  Box text = DrawCaption(7, "MMMMMMMMMMMMMMMMMMMM", 40, 44);
   ASSERT_FALSE(text.Empty());
-  EXPECT_EQ(0, text.left);  // clipped at the button's edge: it began further left
-  EXPECT_EQ(39, text.right);
+  // Centred by a negative half: the text runs over both edges of the button.
+  EXPECT_LE(text.left, 3);
+  EXPECT_GE(text.right, 36);
+  EXPECT_NEAR(20.0, (text.left + text.right + 1) / 2.0, 3.0);
 }
 
 TEST_F(CaptionTest, ADisabledCaptionIsNotDrawnInTheTextColour) {

@@ -148,7 +148,7 @@ TEST_F(IconButtonTest, PressDragOutAndReleaseDarkensAtOnceButStillHearsTheReleas
   EXPECT_TRUE(m_buttons[0].IsMouseOver());
   EXPECT_EQ(Button(0), ::GetCapture());
 
-  MoveTo(Button(0), 60, 20);  // out, over the dialog, the button still held
+  MoveTo(Button(0), 50, 20);  // out, over the dialog, the button still held
   EXPECT_FALSE(m_buttons[0].IsMouseOver());
   EXPECT_EQ(Button(0), ::GetCapture());  // the standard handling keeps the capture
 
@@ -173,6 +173,19 @@ TEST_F(IconButtonTest, AClickLeavesTheButtonLitAndTheNextMoveCapturesAgain) {
   MoveTo(Button(0), 21, 20);
   EXPECT_TRUE(m_buttons[0].IsMouseOver());
   EXPECT_EQ(Button(0), ::GetCapture());
+}
+
+TEST_F(IconButtonTest, ACaptureTakenByAnotherWindowStaysWithIt) {
+  MoveTo(Button(0), 20, 20);
+  ASSERT_EQ(Button(0), ::GetCapture());
+  Pump();
+  ::ValidateRect(Button(0), NULL);
+  ::SetCapture(Button(3));
+  EXPECT_EQ(Button(3), ::GetCapture());
+  EXPECT_TRUE(m_buttons[0].IsMouseOver());  // stays lit, repainted
+  RECT update;
+  EXPECT_TRUE(::GetUpdateRect(Button(0), &update, FALSE));
+  ::ReleaseCapture();
 }
 
 TEST_F(IconButtonTest, WithoutAnActiveWindowNothingLights) {
@@ -327,9 +340,12 @@ TEST_F(IconButtonTest, IconSizesComeFromTheHotSpot) {
 }
 
 TEST_F(IconButtonTest, IconInfoBitmapsAreNotLeaked) {
-  int bitmaps = platform_test::LiveGdiObjects(OBJ_BITMAP);
   m_buttons[0].SetIcons(kRed40, kGreen40, kBlue40);
+  const int bitmaps = platform_test::LiveGdiObjects(OBJ_BITMAP);
+  const int objects = platform_test::LiveGdiObjects();
+  for (int i = 0; i < 5; ++i) m_buttons[0].SetIcons(kRed40, kGreen40, kBlue40);
   EXPECT_EQ(bitmaps, platform_test::LiveGdiObjects(OBJ_BITMAP));
+  EXPECT_EQ(objects, platform_test::LiveGdiObjects());
 }
 
 TEST_F(IconButtonTest, NormalIdZeroSharesTheHoverIconWhichIsDestroyedOnce) {
@@ -413,15 +429,24 @@ TEST_F(IconButtonTest, TheSnapshotIsReleasedBySetTransparentSysColorChangeAndDes
   EXPECT_EQ(withSnapshot, platform_test::LiveGdiObjects());
 }
 
-TEST_F(IconButtonTest, TheTooltipIsMadeOnFirstUseAndActivatedOff) {
-  int windows = platform_test::LiveWindows();
+TEST_F(IconButtonTest, TheTooltipIsMadeOnFirstUseAndHasNoTools) {
+  CIconButton button;
+  ASSERT_TRUE(button.SubclassDlgItem(kPlainButton, m_dialog.get()));
+  const int windows = platform_test::LiveWindows();
   MSG msg = {};
-  msg.hwnd = Button(0);
+  msg.hwnd = button.GetSafeHwnd();
   msg.message = WM_MOUSEMOVE;
-  m_buttons[0].PreTranslateMessage(&msg);
+  EXPECT_FALSE(button.PreTranslateMessage(&msg));
   EXPECT_EQ(windows + 1, platform_test::LiveWindows());
-  m_buttons[0].PreTranslateMessage(&msg);
+  button.PreTranslateMessage(&msg);
   EXPECT_EQ(windows + 1, platform_test::LiveWindows());
+  // With no tool and switched off, it never shows anything.
+  POINT p = ScreenPoint(button.GetSafeHwnd(), 5, 5);
+  const size_t shown = headless::Windows().size();
+  headless::MouseMove(p.x, p.y);
+  Pump();
+  AdvanceAndPump(3000);
+  EXPECT_EQ(shown, headless::Windows().size());
 }
 
 }  // namespace
