@@ -138,6 +138,16 @@ TEST_F(IconButtonDrawTest, AtRestTheIconIsCentredOnTheBackgroundWithoutAFrame) {
   }
 }
 
+TEST_F(IconButtonDrawTest, ALargeIconInALargeButtonSitsAtTwoTwoAndAtThreeThreePressed) {
+  const COLORREF kYellow = RGB(255, 255, 0);
+  m_buttons[0].SetIcons(104, 104, 0);
+  m_buttons[0].MoveWindow(10, 10, 68, 68, TRUE);
+  Pump();
+  ExpectBox(Find(0, kYellow), 2, 2, 65, 65, "64 x 64 icon");
+  Draw(0, ODS_SELECTED);
+  ExpectBox(Find(0, kYellow), 3, 3, 66, 66, "pressed");
+}
+
 TEST_F(IconButtonDrawTest, HoveredDrawsTheRaisedOnePixelFrame) {
   Hover(0);
   ExpectBox(Find(0, kRed), 2, 2, 41, 41, "icon");
