@@ -141,7 +141,7 @@ TEST_F(IconButtonDrawTest, AtRestTheIconIsCentredOnTheBackgroundWithoutAFrame) {
 TEST_F(IconButtonDrawTest, ALargeIconInALargeButtonSitsAtTwoTwoAndAtThreeThreePressed) {
   const COLORREF kYellow = RGB(255, 255, 0);
   m_buttons[0].SetIcons(104, 104, 0);
-  m_buttons[0].MoveWindow(10, 10, 68, 68, TRUE);
+  m_buttons[0].MoveWindow(10, 60, 68, 68, TRUE);  // clear of the neighbours
   Pump();
   ExpectBox(Find(0, kYellow), 2, 2, 65, 65, "64 x 64 icon");
   Draw(0, ODS_SELECTED);
