@@ -138,7 +138,9 @@ TEST_F(IconButtonTest, AMoveWithTheLeftButtonHeldDoesNotLightARestingButton) {
   EXPECT_NE(Button(0), ::GetCapture());
   headless::MouseUp(1);
   Pump();
-  EXPECT_TRUE(Story().empty());
+  // The release over the button reaches it; there was no press on it and no click.
+  EXPECT_EQ((std::vector<std::string>{"released"}), Story());
+  EXPECT_FALSE(m_buttons[0].IsMouseOver());
 }
 
 TEST_F(IconButtonTest, PressDragOutAndReleaseDarkensAtOnceButStillHearsTheRelease) {
@@ -237,8 +239,11 @@ TEST_F(IconButtonTest, LosingTheFocusWhileLitDarkensInFlatModeOnly) {
   EXPECT_FALSE(m_buttons[0].IsMouseOver());
 
   // Lit in flat mode, then made non-flat: the loss of focus leaves it lit.
+  // Button 0 kept the capture: the first move over button 1 releases it, the next lights 1.
   ::SetFocus(Button(1));
   MoveTo(Button(1), 20, 20);
+  EXPECT_EQ(nullptr, ::GetCapture());
+  MoveTo(Button(1), 21, 20);
   ASSERT_TRUE(m_buttons[1].IsMouseOver());
   m_buttons[1].SetFlat(FALSE, FALSE);
   ::SetFocus(::GetDlgItem(Dialog(), kPlainButton));
@@ -349,6 +354,7 @@ TEST_F(IconButtonTest, IconInfoBitmapsAreNotLeaked) {
 }
 
 TEST_F(IconButtonTest, NormalIdZeroSharesTheHoverIconWhichIsDestroyedOnce) {
+  m_buttons[0].SetIcons(kRed40, 0, 0);
   int icons = platform_test::LiveIcons();
   m_buttons[0].SetIcons(kGreen40, 0, 0);
   // The old hover icon (shared as normal) went, the new one came.
@@ -380,7 +386,7 @@ TEST_F(IconButtonTest, ReplacingIconsAndDestroyingTheButtonReleaseEverything) {
   ASSERT_TRUE(button->SetCursorResource(kCrossCursor));
   EXPECT_EQ(icons + 3, platform_test::LiveIcons());
   // Handles given directly are owned the same way, a shared one destroyed once.
-  HICON one = (HICON)::LoadImageA(NULL, MAKEINTRESOURCE(kRed40), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
+  HICON one = (HICON)::LoadImageA(::GetModuleHandleA(NULL), MAKEINTRESOURCE(kRed40), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
   button->SetIconHandles(one, one, one);
   EXPECT_EQ(icons + 2, platform_test::LiveIcons());
   button->SetTransparent(FALSE);
