@@ -233,6 +233,24 @@ TEST_F(MessageTest, WhatTheIdleHandlerPostsOrInvalidatesEndsTheWait) {
   headless::SetIdleHandler(nullptr);
 }
 
+TEST_F(MessageTest, TheQueueIsBoundedAndTimersHaveAMinimumPeriod) {
+  HWND h = Top(0, 0, 30, 30, WS_POPUP);
+  int posted = 0;
+  while (posted < 20000 && PostMessageA(h, WM_USER, 0, 0)) ++posted;
+  EXPECT_EQ(posted, 10000) << "a full queue refuses more";
+  MSG m;
+  while (PeekMessageA(&m, nullptr, WM_USER, WM_USER, PM_REMOVE)) {
+  }
+  EXPECT_TRUE(PostMessageA(h, WM_USER, 0, 0));
+  Drain();
+
+  uint64_t start = headless::Now();
+  SetTimer(h, 1, 0, nullptr);
+  ASSERT_TRUE(GetMessageA(&m, nullptr, WM_TIMER, WM_TIMER));
+  EXPECT_EQ(headless::Now() - start, static_cast<uint64_t>(USER_TIMER_MINIMUM));
+  KillTimer(h, 1);
+}
+
 TEST_F(MessageTest, WaitMessageReturnsWhenInputArrives) {
   HWND h = Top(0, 0, 30, 30);
   Drain();

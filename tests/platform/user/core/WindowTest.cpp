@@ -426,3 +426,50 @@ TEST_F(WindowTest, ExtremeGeometryAndOrdinalTextsAreTakenSafely) {
 
 }  // namespace
 }  // namespace usertest
+
+namespace usertest {
+namespace {
+
+std::vector<char> g_chain;
+HHOOK g_first = nullptr, g_second = nullptr;
+
+LRESULT CALLBACK FirstHook(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) g_chain.push_back('1');
+  return CallNextHookEx(g_first, code, w, l);
+}
+
+// Unhooks itself inside its first call, as a framework does once it has met its window; the
+// chain must still go on to the hook before it.
+LRESULT CALLBACK SecondHook(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) {
+    g_chain.push_back('2');
+    UnhookWindowsHookEx(g_second);
+  }
+  return CallNextHookEx(g_second, code, w, l);
+}
+
+LRESULT CALLBACK RefusingHook(int code, WPARAM, LPARAM) { return code == HCBT_CREATEWND ? 1 : 0; }
+
+TEST_F(WindowTest, HooksChainNewestFirstAndMayUnhookThemselvesOnTheWay) {
+  g_chain.clear();
+  g_first = SetWindowsHookExA(WH_CBT, FirstHook, nullptr, 0);
+  g_second = SetWindowsHookExA(WH_CBT, SecondHook, nullptr, 0);
+  EXPECT_EQ(SetWindowsHookExA(99, FirstHook, nullptr, 0), nullptr) << "only the CBT hook";
+  Top(0, 0, 5, 5, WS_POPUP);
+  Top(0, 0, 5, 5, WS_POPUP);
+  EXPECT_EQ(std::string(g_chain.begin(), g_chain.end()), "211");
+  EXPECT_FALSE(UnhookWindowsHookEx(g_second)) << "already gone";
+  EXPECT_TRUE(UnhookWindowsHookEx(g_first));
+
+  HHOOK refuse = SetWindowsHookExA(WH_CBT, RefusingHook, nullptr, 0);
+  int before = platform_test::LiveWindows();
+  Clear();
+  EXPECT_EQ(CreateWindowExA(0, UserTest::kClass, "no", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_TRUE(Msgs().empty()) << "refused before any message";
+  EXPECT_EQ(platform_test::LiveWindows(), before);
+  UnhookWindowsHookEx(refuse);
+}
+
+}  // namespace
+}  // namespace usertest
