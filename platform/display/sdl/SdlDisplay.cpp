@@ -423,8 +423,19 @@ std::unique_ptr<Display> CreateSdl() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");  // Sleep blocks the loop on purpose
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  // Without a runtime directory no Wayland compositor can be reached; asking for one would
+  // only print the client library's complaint.
+  if (!asked && !SDL_getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SdlError() = SDL_GetError();
+    return nullptr;
+  }
+  // SDL falls back to drivers that draw nowhere; they are no display unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!asked && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    SdlError() = "no display can be reached (SDL chose its \"" + std::string(driver) + "\" driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   if (SDL_GetNumVideoDisplays() < 1) {

@@ -1,0 +1,462 @@
+// Text through FreeType and fontconfig: the face cache, metrics, glyph drawing with
+// grey-scale anti-aliasing, and TextOutA, ExtTextOutA, GetTextExtentPoint32A,
+// GetTextMetricsA, GetTextFaceA.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "gdi/Internal.h"
+
+namespace gdi {
+namespace detail {
+
+struct Glyph {
+  int left = 0, top = 0, width = 0, height = 0, advance = 0;
+  std::vector<uint8_t> coverage;
+};
+
+struct FontFace {
+  FT_Face face = nullptr;
+  bool synthBold = false;
+  bool synthItalic = false;
+  int ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
+  int aveCharWidth = 0, maxCharWidth = 0;
+  int underlinePos = 1, underlineThickness = 1;  // below the baseline
+  int strikePos = 0, strikeThickness = 1;        // above the baseline
+  std::string family;
+  std::unordered_map<uint32_t, Glyph> glyphs;
+};
+
+namespace {
+
+constexpr const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kDefaultCellHeight = 16;
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    return lib;
+  }();
+  return library;
+}
+
+struct Match {
+  std::string file;
+  int index = 0;
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+  std::string family;
+};
+
+bool FindFont(const LOGFONTA& lf, Match* m) {
+  static bool ready = FcInit() == FcTrue;
+  if (!ready) return false;
+  FcPattern* pat = FcPatternCreate();
+  if (pat == nullptr) return false;
+  if (lf.lfFaceName[0] != '\0')
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(lf.lfFaceName));
+  bool fixed = (lf.lfPitchAndFamily & 3) == 1 || (lf.lfPitchAndFamily & 0xF0) == 0x30;
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
+  FcPatternAddInteger(pat, FC_WEIGHT, lf.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (found == nullptr) return false;
+  FcChar8* file = nullptr;
+  bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
+  if (ok) {
+    m->file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &m->index);
+    FcPatternGetInteger(found, FC_WEIGHT, 0, &m->weight);
+    FcPatternGetInteger(found, FC_SLANT, 0, &m->slant);
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr)
+      m->family = reinterpret_cast<const char*>(family);
+  }
+  FcPatternDestroy(found);
+  return ok;
+}
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+// Sets the size and fills in the metrics of a freshly opened face.
+void Measure(FontFace& f, const LOGFONTA& lf) {
+  FT_Face face = f.face;
+  const double upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+  double wa = face->ascender, wd = -face->descender;
+  const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    wa = os2->usWinAscent;
+    wd = os2->usWinDescent;
+  }
+  if (wa + wd <= 0) {
+    wa = upem * 0.8;
+    wd = upem * 0.2;
+  }
+  // Negative heights are the em height, positive ones the cell height (ascent + descent).
+  int cell = lf.lfHeight > 0 ? lf.lfHeight : (lf.lfHeight == 0 ? kDefaultCellHeight : 0);
+  if (cell > 2000) cell = 2000;
+  double em = cell > 0 ? cell * upem / (wa + wd) : std::min<double>(-static_cast<double>(lf.lfHeight), 2000.0);
+  if (em < 1) em = 1;
+  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+  f.ascent = Round(wa * em / upem);
+  f.descent = cell > 0 ? cell - f.ascent : Round(wd * em / upem);
+  if (f.descent < 0) f.descent = 0;
+  f.height = f.ascent + f.descent;
+  f.internalLeading = std::max(0, f.height - Round(em));
+  const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  if (hhea != nullptr) {
+    double gap = hhea->Line_Gap - ((wa + wd) - (hhea->Ascender - hhea->Descender));
+    f.externalLeading = std::max(0, Round(gap * em / upem));
+  }
+  f.aveCharWidth = os2 != nullptr && os2->version != 0xFFFF && os2->xAvgCharWidth > 0
+                       ? Round(os2->xAvgCharWidth * em / upem)
+                       : 0;
+  f.maxCharWidth = Round(face->max_advance_width * em / upem);
+  f.underlineThickness = std::max(1, Round(face->underline_thickness * em / upem));
+  f.underlinePos = std::max(1, Round(-face->underline_position * em / upem));
+  if (f.underlinePos + f.underlineThickness > f.descent)
+    f.underlinePos = std::max(1, f.descent - f.underlineThickness);
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0) {
+    f.strikePos = Round(os2->yStrikeoutPosition * em / upem);
+    f.strikeThickness = std::max(1, Round(os2->yStrikeoutSize * em / upem));
+  } else {
+    f.strikePos = f.ascent / 3;
+    f.strikeThickness = f.underlineThickness;
+  }
+}
+
+// Fonts of the process, by what decides their pixels.
+std::map<std::string, std::unique_ptr<FontFace>>& Cache() {
+  static auto* cache = new std::map<std::string, std::unique_ptr<FontFace>>();
+  return *cache;
+}
+
+std::string KeyOf(const LOGFONTA& lf) {
+  std::string name;
+  for (const char* p = lf.lfFaceName; *p != '\0' && p < lf.lfFaceName + LF_FACESIZE; ++p)
+    name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  return name + "|" + std::to_string(lf.lfHeight) + "|" + (lf.lfWeight >= FW_SEMIBOLD ? "b" : "n") + "|" +
+         (lf.lfItalic ? "i" : "r") + "|" + std::to_string(lf.lfPitchAndFamily);
+}
+
+FontFace* Open(const LOGFONTA& lf) {
+  std::string key = KeyOf(lf);
+  auto& cache = Cache();
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second.get();
+  auto f = std::make_unique<FontFace>();
+  Match m;
+  FT_Library lib = Library();
+  if (lib != nullptr && FindFont(lf, &m)) {
+    if (FT_New_Face(lib, m.file.c_str(), m.index, &f->face) != 0) f->face = nullptr;
+  }
+  if (f->face == nullptr && lib != nullptr) {
+    m = Match();
+    m.family = "DejaVu Sans";
+    if (FT_New_Face(lib, kFallbackFile, 0, &f->face) != 0) f->face = nullptr;
+  }
+  if (f->face == nullptr) return nullptr;
+  f->family = m.family.empty() && f->face->family_name != nullptr ? f->face->family_name : m.family;
+  f->synthBold = lf.lfWeight >= FW_SEMIBOLD && m.weight < FC_WEIGHT_DEMIBOLD;
+  f->synthItalic = lf.lfItalic && m.slant == FC_SLANT_ROMAN;
+  Measure(*f, lf);
+  FontFace* raw = f.get();
+  cache.emplace(std::move(key), std::move(f));
+  return raw;
+}
+
+const Glyph& GlyphOf(FontFace& f, uint32_t cp) {
+  auto it = f.glyphs.find(cp);
+  if (it != f.glyphs.end()) return it->second;
+  Glyph g;
+  FT_Face face = f.face;
+  if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
+    FT_GlyphSlot slot = face->glyph;
+    if (f.synthItalic) FT_GlyphSlot_Oblique(slot);
+    if (f.synthBold) FT_GlyphSlot_Embolden(slot);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+      const FT_Bitmap& bm = slot->bitmap;
+      g.left = slot->bitmap_left;
+      g.top = slot->bitmap_top;
+      g.width = static_cast<int>(bm.width);
+      g.height = static_cast<int>(bm.rows);
+      g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+      for (int y = 0; y < g.height; ++y) {
+        const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        std::copy(src, src + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
+      }
+    }
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  }
+  return f.glyphs.emplace(cp, std::move(g)).first->second;
+}
+
+inline uint32_t Blend(uint32_t d, uint32_t c, unsigned a) {
+  if (a >= 255) return c;
+  unsigned ia = 255 - a;
+  unsigned r = (((c >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * ia + 127) / 255;
+  unsigned g = (((c >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 127) / 255;
+  unsigned b = ((c & 0xFF) * a + (d & 0xFF) * ia + 127) / 255;
+  return (r << 16) | (g << 8) | b;
+}
+
+void BlitGlyph(Dc& dc, const Target& t, const Glyph& g, int gx, int gy, uint32_t color, const RECT* clipDev) {
+  if (g.width == 0 || g.height == 0) return;
+  RECT box{gx, gy, gx + g.width, gy + g.height};
+  if (clipDev != nullptr) {
+    box.left = std::max(box.left, clipDev->left);
+    box.top = std::max(box.top, clipDev->top);
+    box.right = std::min(box.right, clipDev->right);
+    box.bottom = std::min(box.bottom, clipDev->bottom);
+  }
+  ForEachClipped(dc, t, box, [&](const RECT& r) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      const uint8_t* cov = g.coverage.data() + static_cast<ptrdiff_t>(y - gy) * g.width + (r.left - gx);
+      uint32_t* d = t.row(y) + r.left;
+      for (int x = 0; x < r.right - r.left; ++x) {
+        unsigned a = cov[x];
+        if (a == 0) continue;
+        if (t.mono) {
+          if (a >= 128) d[x] = color;
+        } else {
+          d[x] = Blend(d[x], color, a);
+        }
+      }
+    }
+  });
+}
+
+void Bar(Dc& dc, const Target& t, RECT r, uint32_t color, const RECT* clipDev) {
+  if (clipDev != nullptr) {
+    r.left = std::max(r.left, clipDev->left);
+    r.top = std::max(r.top, clipDev->top);
+    r.right = std::min(r.right, clipDev->right);
+    r.bottom = std::min(r.bottom, clipDev->bottom);
+  }
+  ForEachClipped(dc, t, r, [&](const RECT& c) { FillRop(t, c, color, PATCOPY); });
+}
+
+}  // namespace
+
+uint32_t NextCodePoint(const char* text, int n, int& i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0 || i + extra >= n) {
+    ++i;
+    return 0xFFFD;
+  }
+  uint32_t cp = c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
+FontFace* FaceOf(HFONT font) {
+  Font* f = Lookup<Font>(font);
+  if (f == nullptr) f = Lookup<Font>(Stock(SYSTEM_FONT));
+  if (f == nullptr) return nullptr;
+  if (f->face == nullptr) f->face = Open(f->log);
+  return f->face;
+}
+
+int TextWidth(FontFace* face, const char* text, int bytes) {
+  if (face == nullptr) return 0;
+  int w = 0;
+  for (int i = 0; i < bytes;) w += GlyphOf(*face, NextCodePoint(text, bytes, i)).advance;
+  return w;
+}
+
+int LineHeight(FontFace* face) { return face == nullptr ? 0 : face->height; }
+
+int AveCharWidth(FontFace* face) {
+  if (face == nullptr) return 0;
+  return face->aveCharWidth > 0 ? face->aveCharWidth : GlyphOf(*face, 'x').advance;
+}
+
+void MetricsOf(FontFace* f, const LOGFONTA& log, TEXTMETRICA* tm) {
+  *tm = TEXTMETRICA{};
+  if (f == nullptr) return;
+  tm->tmHeight = f->height;
+  tm->tmAscent = f->ascent;
+  tm->tmDescent = f->descent;
+  tm->tmInternalLeading = f->internalLeading;
+  tm->tmExternalLeading = f->externalLeading;
+  tm->tmAveCharWidth = AveCharWidth(f);
+  tm->tmMaxCharWidth = std::max<LONG>(f->maxCharWidth, tm->tmAveCharWidth);
+  tm->tmWeight = log.lfWeight == 0 ? FW_NORMAL : log.lfWeight;
+  tm->tmOverhang = 0;
+  tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+  tm->tmFirstChar = 0x20;
+  tm->tmLastChar = 0xFF;
+  tm->tmDefaultChar = 0x1F;
+  tm->tmBreakChar = 0x20;
+  tm->tmItalic = log.lfItalic ? 1 : 0;
+  tm->tmUnderlined = log.lfUnderline ? 1 : 0;
+  tm->tmStruckOut = log.lfStrikeOut ? 1 : 0;
+  bool fixed = FT_IS_FIXED_WIDTH(f->face);
+  // TMPF_FIXED_PITCH set means variable pitch; TMPF_VECTOR | TMPF_TRUETYPE.
+  tm->tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : 1) | 2 | 4 | (log.lfPitchAndFamily & 0xF0));
+  tm->tmCharSet = log.lfCharSet;
+}
+
+void DrawTextLine(Dc& dc, int x, int y, const char* text, int bytes, COLORREF color, const RECT* clip,
+                  const std::vector<int>* underlineChars, const INT* dx) {
+  Font* font = Lookup<Font>(dc.st.font);
+  FontFace* face = FaceOf(dc.st.font);
+  if (face == nullptr) return;
+  Target t = TargetOf(dc);
+  if (!t.valid()) return;
+  const POINT o = DeviceOffset(dc);
+  RECT clipDev;
+  if (clip != nullptr) clipDev = RECT{clip->left + o.x, clip->top + o.y, clip->right + o.x, clip->bottom + o.y};
+  const RECT* cd = clip != nullptr ? &clipDev : nullptr;
+  const uint32_t px = TargetPixel(t, color);
+  const int baseline = y + o.y + face->ascent;
+  const int startX = x + o.x;
+  int pen = startX;
+  size_t next = 0;  // next prefix underline to draw
+  for (int i = 0; i < bytes;) {
+    int at = i;
+    uint32_t cp = NextCodePoint(text, bytes, i);
+    const Glyph& g = GlyphOf(*face, cp);
+    BlitGlyph(dc, t, g, pen + g.left, baseline - g.top, px, cd);
+    int advance = dx != nullptr ? dx[at] : g.advance;
+    if (underlineChars != nullptr) {
+      while (next < underlineChars->size() && (*underlineChars)[next] < at) ++next;
+      if (next < underlineChars->size() && (*underlineChars)[next] == at) {
+        int top = baseline + face->underlinePos;
+        Bar(dc, t, RECT{pen, top, pen + std::max(1, g.advance), top + face->underlineThickness}, px, cd);
+      }
+    }
+    pen += advance;
+    if (pen - startX > (1 << 22)) break;  // far beyond anything a target shows
+  }
+  if (font != nullptr && font->log.lfUnderline) {
+    int top = baseline + face->underlinePos;
+    Bar(dc, t, RECT{startX, top, pen, top + face->underlineThickness}, px, cd);
+  }
+  if (font != nullptr && font->log.lfStrikeOut) {
+    int top = baseline - face->strikePos;
+    Bar(dc, t, RECT{startX, top, pen, top + face->strikeThickness}, px, cd);
+  }
+}
+
+}  // namespace detail
+}  // namespace gdi
+
+using namespace gdi::detail;
+
+namespace {
+int TextBytes(LPCSTR text, int count) {
+  if (text == nullptr) return 0;
+  if (count < 0) return static_cast<int>(std::strlen(text));
+  return count;
+}
+}  // namespace
+
+BOOL WINAPI GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
+  Dc* dc = Lookup<Dc>(hdc);
+  if (dc == nullptr || tm == nullptr) return FALSE;
+  Font* font = Lookup<Font>(dc->st.font);
+  FontFace* face = FaceOf(dc->st.font);
+  if (font == nullptr || face == nullptr) return FALSE;
+  MetricsOf(face, font->log, tm);
+  return TRUE;
+}
+
+BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) {
+  Dc* dc = Lookup<Dc>(hdc);
+  if (dc == nullptr || size == nullptr || count < 0 || (text == nullptr && count > 0)) return FALSE;
+  FontFace* face = FaceOf(dc->st.font);
+  if (face == nullptr) return FALSE;
+  size->cx = TextWidth(face, text, count);
+  size->cy = face->height;
+  return TRUE;
+}
+
+int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR faceName) {
+  Dc* dc = Lookup<Dc>(hdc);
+  if (dc == nullptr) return 0;
+  Font* font = Lookup<Font>(dc->st.font);
+  if (font == nullptr) return 0;
+  std::string name = font->log.lfFaceName;
+  if (name.empty()) {
+    FontFace* face = FaceOf(dc->st.font);
+    if (face != nullptr) name = face->family;
+  }
+  if (faceName == nullptr) return static_cast<int>(name.size()) + 1;
+  if (count <= 0) return 0;
+  int n = std::min<int>(count - 1, static_cast<int>(name.size()));
+  std::memcpy(faceName, name.data(), static_cast<size_t>(n));
+  faceName[n] = '\0';
+  return n + 1;
+}
+
+BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                        const INT* dx) {
+  Dc* dc = Lookup<Dc>(hdc);
+  if (dc == nullptr) return FALSE;
+  if (count > 0 && text == nullptr) return FALSE;
+  if (count > (1u << 24)) return FALSE;
+  RECT box{0, 0, 0, 0};
+  bool hasRect = rect != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+  if (hasRect) box = Normalized(*rect);  // CDC::Draw3dRect passes negative extents
+  if (hasRect && (options & ETO_OPAQUE)) FillColorLogical(*dc, box, dc->st.bkColor);
+  if (count == 0) return TRUE;
+  FontFace* face = FaceOf(dc->st.font);
+  if (face == nullptr) return FALSE;
+  int bytes = static_cast<int>(count);
+  if (dc->st.bkMode == OPAQUE) {
+    int width = 0;
+    if (dx != nullptr) {
+      for (int i = 0; i < bytes;) {
+        int at = i;
+        NextCodePoint(text, bytes, i);
+        width += dx[at];
+      }
+    } else {
+      width = TextWidth(face, text, bytes);
+    }
+    RECT cell{x, y, x + width, y + face->height};
+    if (hasRect && (options & ETO_CLIPPED)) {
+      cell.left = std::max(cell.left, box.left);
+      cell.top = std::max(cell.top, box.top);
+      cell.right = std::min(cell.right, box.right);
+      cell.bottom = std::min(cell.bottom, box.bottom);
+    }
+    FillColorLogical(*dc, cell, dc->st.bkColor);
+  }
+  DrawTextLine(*dc, x, y, text, bytes, dc->st.textColor, (hasRect && (options & ETO_CLIPPED)) ? &box : nullptr,
+               nullptr, dx);
+  return TRUE;
+}
+
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
+  if (count < 0) return FALSE;
+  return ExtTextOutA(hdc, x, y, 0, nullptr, text, static_cast<UINT>(TextBytes(text, count)), nullptr);
+}

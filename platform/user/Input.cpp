@@ -1,0 +1,245 @@
+// Input from the display turned into messages: the mouse to the capture or the window under
+// the pointer (with WM_SETCURSOR, activation and double clicks), keys to the focus, and the
+// desktop's window events. Also the key state and TranslateMessage.
+#include <cstdlib>
+
+#include "user/Internal.h"
+
+namespace user {
+
+namespace {
+
+constexpr UINT kDoubleClickMs = 500;
+
+void SetKey(int vk, bool down) {
+  uint8_t& k = S().keys[vk & 0xFF];
+  if (down && !(k & 0x80)) k ^= 0x01;
+  k = down ? static_cast<uint8_t>(k | 0x80) : static_cast<uint8_t>(k & ~0x80);
+}
+
+bool KeyDown(int vk) { return (S().keys[vk & 0xFF] & 0x80) != 0; }
+
+void ApplyModifiers(unsigned mods) {
+  if (KeyDown(VK_SHIFT) != ((mods & display::kModShift) != 0)) SetKey(VK_SHIFT, (mods & display::kModShift) != 0);
+  if (KeyDown(VK_CONTROL) != ((mods & display::kModCtrl) != 0)) SetKey(VK_CONTROL, (mods & display::kModCtrl) != 0);
+  if (KeyDown(VK_MENU) != ((mods & display::kModAlt) != 0)) SetKey(VK_MENU, (mods & display::kModAlt) != 0);
+}
+
+WPARAM MouseFlags() {
+  WPARAM f = 0;
+  if (KeyDown(VK_LBUTTON)) f |= MK_LBUTTON;
+  if (KeyDown(VK_RBUTTON)) f |= MK_RBUTTON;
+  if (KeyDown(VK_MBUTTON)) f |= MK_MBUTTON;
+  if (KeyDown(VK_SHIFT)) f |= MK_SHIFT;
+  if (KeyDown(VK_CONTROL)) f |= MK_CONTROL;
+  return f;
+}
+
+int ButtonVk(int button) { return button == 2 ? VK_RBUTTON : button == 3 ? VK_MBUTTON : VK_LBUTTON; }
+
+UINT ButtonMessage(int button, bool down, bool dbl) {
+  UINT base = button == 2 ? WM_RBUTTONDOWN : button == 3 ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+  if (!down) return base + 1;
+  return dbl ? base + 2 : base;
+}
+
+bool IsDoubleClick(HWND target, int button, const display::Event& ev) {
+  State& s = S();
+  bool dbl = false;
+  Window* w = W(target);
+  if (w && (w->cls->style & CS_DBLCLKS) && !s.lastDownWasDouble && s.lastDownWindow == target &&
+      s.lastDownButton == button && ev.timeMs >= s.lastDownTime && ev.timeMs - s.lastDownTime <= kDoubleClickMs &&
+      std::abs(ev.x - s.lastDownPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+      std::abs(ev.y - s.lastDownPos.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
+    dbl = true;
+  }
+  s.lastDownWasDouble = dbl;
+  s.lastDownWindow = target;
+  s.lastDownButton = button;
+  s.lastDownTime = ev.timeMs;
+  s.lastDownPos = POINT{ev.x, ev.y};
+  return dbl;
+}
+
+void Mouse(const display::Event& ev) {
+  State& s = S();
+  s.pointer = POINT{ev.x, ev.y};
+  ApplyModifiers(ev.mods);
+  bool down = ev.type == display::EventType::MouseDown;
+  bool up = ev.type == display::EventType::MouseUp;
+  if (down || up) SetKey(ButtonVk(ev.button), down);
+
+  HWND target = nullptr;
+  int hit = HTCLIENT;
+  bool captured = W(s.capture) != nullptr;
+  if (captured) {
+    target = s.capture;
+  } else {
+    target = HitTest(s.pointer, true, &hit);
+  }
+  if (!target) return;
+
+  UINT msg = WM_MOUSEMOVE;
+  if (down || up) msg = ButtonMessage(ev.button, down, down && IsDoubleClick(target, ev.button, ev));
+
+  if (!captured) {
+    SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, msg));
+    if (!W(target) || hit == HTERROR) return;
+    if (down) {
+      HWND top = RootOf(target);
+      if (top != s.active || !s.appActive) {
+        LRESULT r = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, msg));
+        if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && W(top)) SetActiveInternal(top, WA_CLICKACTIVE);
+        if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
+      }
+      if (!W(target)) return;
+    }
+    if (hit != HTCLIENT) return;  // no non-client area of ours takes mouse messages
+  }
+  POINT o = ClientOrigin(W(target));
+  MSG m{target, msg, MouseFlags(), MAKELPARAM(ev.x - o.x, ev.y - o.y), static_cast<DWORD>(ev.timeMs),
+        POINT{ev.x, ev.y}};
+  s.input.push_back(m);
+}
+
+void Key(const display::Event& ev) {
+  State& s = S();
+  int vk = ev.vk & 0xFF;
+  bool down = ev.type == display::EventType::KeyDown;
+  bool wasDown = KeyDown(vk);
+  if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) ApplyModifiers(ev.mods);
+  SetKey(vk, down);
+  bool alt = KeyDown(VK_MENU) || vk == VK_MENU;
+  HWND target = W(s.focus) ? s.focus : nullptr;
+  bool noFocus = target == nullptr;
+  if (!target && s.appActive && W(s.active)) target = s.active;
+  if (!target) target = TopFromDisplay(ev.window);
+  if (!target) return;
+  bool sys = (alt && !KeyDown(VK_CONTROL)) || noFocus;
+  UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM lp = 1;
+  if (alt) lp |= 1L << 29;
+  if (wasDown || !down) lp |= 1L << 30;
+  if (!down) lp |= static_cast<LPARAM>(0x80000000UL);
+  s.input.push_back(MSG{target, msg, static_cast<WPARAM>(vk), static_cast<LPARAM>(static_cast<DWORD>(lp)),
+                        static_cast<DWORD>(ev.timeMs), s.pointer});
+}
+
+void Minimized(HWND top, bool minimized) {
+  Window* w = W(top);
+  if (!w || ((w->style & WS_MINIMIZE) != 0) == minimized) return;
+  if (minimized) {
+    w->style |= WS_MINIMIZE;
+    SendMessageA(top, WM_SIZE, SIZE_MINIMIZED, 0);
+  } else {
+    w->style &= ~static_cast<DWORD>(WS_MINIMIZE);
+    SendMessageA(top, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->Width(), w->Height()));
+    if ((w = W(top))) InvalidateAll(w, true);
+  }
+}
+
+// The character of a key on the US layout, or 0.
+int CharOf(int vk, bool shift, bool ctrl) {
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl) return vk - 'A' + 1;
+    bool caps = (S().keys[0x14] & 0x01) != 0;  // VK_CAPITAL toggled
+    return (shift != caps) ? vk : vk - 'A' + 'a';
+  }
+  if (ctrl) return 0;
+  if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
+  if (vk >= 0x60 && vk <= 0x69) return '0' + (vk - 0x60);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_TAB: return '\t';
+    case VK_BACK: return 0x08;
+    case 0xBA: return shift ? ':' : ';';
+    case 0xBB: return shift ? '+' : '=';
+    case 0xBC: return shift ? '<' : ',';
+    case 0xBD: return shift ? '_' : '-';
+    case 0xBE: return shift ? '>' : '.';
+    case 0xBF: return shift ? '?' : '/';
+    case 0xC0: return shift ? '~' : '`';
+    case 0xDB: return shift ? '{' : '[';
+    case 0xDC: return shift ? '|' : '\\';
+    case 0xDD: return shift ? '}' : ']';
+    case 0xDE: return shift ? '"' : '\'';
+  }
+  return 0;
+}
+
+}  // namespace
+
+HWND TopFromDisplay(int displayId) {
+  if (displayId == 0) return nullptr;
+  for (HWND t : S().topLevels)
+    if (Window* w = W(t); w && w->displayId == displayId) return t;
+  return nullptr;
+}
+
+void TranslateRaw(const display::Event& ev) {
+  State& s = S();
+  using display::EventType;
+  switch (ev.type) {
+    case EventType::MouseMove:
+    case EventType::MouseDown:
+    case EventType::MouseUp: Mouse(ev); break;
+    case EventType::KeyDown:
+    case EventType::KeyUp: Key(ev); break;
+    case EventType::Close: {
+      HWND top = TopFromDisplay(ev.window);
+      if (Window* w = W(top); w && !(w->style & WS_DISABLED))
+        s.input.push_back(MSG{top, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(ev.x, ev.y), static_cast<DWORD>(ev.timeMs),
+                              POINT{ev.x, ev.y}});
+      break;
+    }
+    case EventType::Exposed:
+      if (Window* w = W(TopFromDisplay(ev.window))) InvalidateAll(w, true);
+      break;
+    case EventType::FocusGained: AppActivate(true, TopFromDisplay(ev.window)); break;
+    case EventType::FocusLost:
+      // The desktop moving the focus from one of our windows to another is no deactivation
+      // of the program.
+      if (!s.raw.empty() && s.raw.front().type == EventType::FocusGained && TopFromDisplay(s.raw.front().window))
+        break;
+      AppActivate(false, TopFromDisplay(ev.window));
+      break;
+    case EventType::Minimized: Minimized(TopFromDisplay(ev.window), true); break;
+    case EventType::Restored: Minimized(TopFromDisplay(ev.window), false); break;
+    case EventType::Quit:
+      s.quit = true;
+      s.quitCode = 0;
+      break;
+    case EventType::Moved: MovedByDesktop(TopFromDisplay(ev.window), ev.x, ev.y); break;
+    case EventType::None: break;
+  }
+}
+
+}  // namespace user
+
+using namespace user;
+
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+  if (!msg) return FALSE;
+  UINT m = msg->message;
+  if (m == WM_KEYUP || m == WM_SYSKEYUP) return TRUE;
+  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN) return FALSE;
+  int ch = CharOf(static_cast<int>(msg->wParam & 0xFF), KeyDown(VK_SHIFT), KeyDown(VK_CONTROL) && !KeyDown(VK_MENU));
+  if (ch != 0)
+    PostFront(MSG{msg->hwnd, m == WM_KEYDOWN ? static_cast<UINT>(WM_CHAR) : static_cast<UINT>(WM_SYSCHAR),
+                  static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});
+  return TRUE;
+}
+
+short WINAPI GetKeyState(int vk) {
+  uint8_t k = S().keys[vk & 0xFF];
+  return static_cast<short>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+short WINAPI GetAsyncKeyState(int vk) {
+  uint8_t k = S().keys[vk & 0xFF];
+  return static_cast<short>((k & 0x80) ? 0x8000 : 0);
+}
+
+UINT WINAPI GetDoubleClickTime() { return kDoubleClickMs; }
