@@ -233,8 +233,9 @@ TEST_F(DialogCreate, DialogUnitsComeFromTheFontMetrics) {
     ClientToScreen(dlg, &origin);
     EXPECT_EQ(item.left - origin.x, r.left);
     EXPECT_EQ(item.top - origin.y, r.top);
-    EXPECT_EQ(item.right - item.left, r.right - r.left);
-    EXPECT_EQ(item.bottom - item.top, r.bottom - r.top);
+    // The size is mapped on its own, not as the difference of two mapped edges.
+    EXPECT_EQ(item.right - item.left, MulDiv(50, bx, 4));
+    EXPECT_EQ(item.bottom - item.top, MulDiv(14, by, 8));
     DestroyWindow(dlg);
   }
 }

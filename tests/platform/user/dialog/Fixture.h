@@ -142,10 +142,22 @@ class DialogFixture : public ::testing::Test {
   static uint32_t PixelOf(HWND h, int x, int y) {
     POINT p{x, y};
     ClientToScreen(h, &p);
-    HWND root = GetAncestor(h, GA_ROOT);
+    int id = DisplayWindowOf(GetAncestor(h, GA_ROOT));
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    headless::Geometry(id, wx, wy, ww, wh);
+    return headless::PixelAt(id, p.x - wx, p.y - wy);
+  }
+  // The shown display window at the place and size of a top-level window.
+  static int DisplayWindowOf(HWND top) {
     RECT r{};
-    GetWindowRect(root, &r);
-    return headless::PixelAt(TopDisplayWindow(), p.x - r.left, p.y - r.top);
+    GetWindowRect(top, &r);
+    std::vector<int> ids = headless::Windows();
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+      int x = 0, y = 0, w = 0, h = 0;
+      headless::Geometry(*it, x, y, w, h);
+      if (x == r.left && y == r.top && w == r.right - r.left && h == r.bottom - r.top) return *it;
+    }
+    return 0;
   }
   // The centre of a window on the screen.
   static POINT Centre(HWND h) {

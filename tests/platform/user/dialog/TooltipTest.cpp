@@ -52,8 +52,9 @@ class TooltipTest : public DialogFixture {
 
 TEST_F(TooltipTest, IsAnOwnedHiddenPopup) {
   EXPECT_TRUE(GetWindowLongA(tip, GWL_STYLE) & WS_POPUP);
-  EXPECT_EQ(GetParent(tip), nullptr);
+  EXPECT_FALSE(GetWindowLongA(tip, GWL_STYLE) & WS_CHILD);
   EXPECT_EQ(GetWindow(tip, GW_OWNER), parent);
+  EXPECT_EQ(GetAncestor(tip, GA_ROOT), tip) << "a top-level window of its own";
   EXPECT_FALSE(IsWindowVisible(tip));
 }
 
@@ -100,9 +101,8 @@ TEST_F(TooltipTest, PopsUpAfterTheInitialDelayBelowRightOfThePointer) {
 
   Pump();
   UpdateWindow(tip);
-  int win = TopDisplayWindow();
-  EXPECT_EQ(headless::PixelAt(win, 0, 0), 0u) << "black border";
-  EXPECT_EQ(headless::PixelAt(win, r.right - r.left - 2, 1), Px(GetSysColor(COLOR_INFOBK)));
+  EXPECT_EQ(PixelOf(tip, 0, 0), 0u) << "black border";
+  EXPECT_EQ(PixelOf(tip, r.right - r.left - 2, 1), Px(GetSysColor(COLOR_INFOBK)));
 
   MoveTo(100, 100);
   EXPECT_FALSE(IsWindowVisible(tip)) << "leaving the tool hides the tip";
