@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
-# With the argument "bench" it also installs the benchmark peers.
+# With the argument "bench" it also installs the benchmark peers. xdg-utils brings the
+# desktop's opener (xdg-open) that the shell hands folders and addresses to; x11-utils
+# brings xdpyinfo (is a display there?) and xmessage (the stand-ins' notices).
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
           fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-          xdg-utils)
+          xdg-utils x11-utils)
 if [ "${1:-}" = bench ]; then
   packages+=(libpixman-1-dev libopencv-dev)
 fi

@@ -64,15 +64,15 @@ void Rows(const Target& dt, const RECT& r, const Target& st, const int* colMap, 
   }
 }
 
-// Source index for each destination step: floor(i * srcExtent / dstExtent), mirrored when
-// asked, -1 outside the source target. The table is built with one division per entry.
+// Source index for each destination step: floor(i * srcExtent / dstExtent) (the step i
+// counted from the far end when mirrored), -1 outside the source target. The table is built with one division per entry.
 void BuildMap(std::vector<int>& map, int dstStart, int from, int to, int dstExtent, int srcStart, int srcExtent,
               bool mirror, int srcLimit) {
   map.resize(static_cast<size_t>(std::max(0, to - from)));
   for (int d = from; d < to; ++d) {
     int64_t i = d - dstStart;
+    if (mirror) i = dstExtent - 1 - i;  // the stretched picture, flipped
     int64_t j = i * srcExtent / dstExtent;
-    if (mirror) j = srcExtent - 1 - j;
     int64_t s = srcStart + j;
     map[static_cast<size_t>(d - from)] = (s < 0 || s >= srcLimit) ? -1 : static_cast<int>(s);
   }

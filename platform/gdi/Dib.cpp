@@ -163,8 +163,9 @@ void FastDibCopy(Dc& dc, const Target& dt, const RECT& D, const DibView& v, cons
   std::vector<int> offsets(static_cast<size_t>(vis.right - vis.left));
   int validFrom = vis.right, validTo = vis.left;  // the mapping is monotonic: valid columns are contiguous
   for (int x = vis.left; x < vis.right; ++x) {
-    int64_t j = static_cast<int64_t>(x - D.left) * sw / dw;
-    if (mx) j = sw - 1 - j;
+    int64_t i = x - D.left;
+    if (mx) i = dw - 1 - i;
+    int64_t j = i * sw / dw;
     int64_t sx = S.left + j;
     bool ok = sx >= 0 && sx < v.width;
     offsets[static_cast<size_t>(x - vis.left)] = ok ? static_cast<int>(sx) * bytesPerPixel : 0;
@@ -176,8 +177,9 @@ void FastDibCopy(Dc& dc, const Target& dt, const RECT& D, const DibView& v, cons
   if (validFrom >= validTo) return;
   std::vector<const uint8_t*> rows(static_cast<size_t>(vis.bottom - vis.top));
   for (int y = vis.top; y < vis.bottom; ++y) {
-    int64_t j = static_cast<int64_t>(y - D.top) * sh / dh;
-    if (my) j = sh - 1 - j;
+    int64_t i = y - D.top;
+    if (my) i = dh - 1 - i;
+    int64_t j = i * sh / dh;
     int64_t sy = S.top + j;
     rows[static_cast<size_t>(y - vis.top)] =
         (sy >= 0 && sy < v.height) ? v.bits + v.stride * static_cast<size_t>(StoredRow(v, static_cast<int>(sy)))

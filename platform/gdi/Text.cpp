@@ -457,6 +457,6 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
 }
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
-  if (count < 0) return FALSE;
+  if (count < 0 || (text == nullptr && count > 0)) return FALSE;
   return ExtTextOutA(hdc, x, y, 0, nullptr, text, static_cast<UINT>(TextBytes(text, count)), nullptr);
 }

@@ -1,6 +1,7 @@
 // Input from the display turned into messages: the mouse to the capture or the window under
 // the pointer (with WM_SETCURSOR, activation and double clicks), keys to the focus, and the
 // desktop's window events. Also the key state and TranslateMessage.
+#include <algorithm>
 #include <cstdlib>
 
 #include "user/Internal.h"
@@ -197,14 +198,16 @@ void TranslateRaw(const display::Event& ev) {
     case EventType::Exposed:
       if (Window* w = W(TopFromDisplay(ev.window))) InvalidateAll(w, true);
       break;
-    case EventType::FocusGained: AppActivate(true, TopFromDisplay(ev.window)); break;
-    case EventType::FocusLost:
-      // The desktop moving the focus from one of our windows to another is no deactivation
-      // of the program.
-      if (!s.raw.empty() && s.raw.front().type == EventType::FocusGained && TopFromDisplay(s.raw.front().window))
-        break;
-      AppActivate(false, TopFromDisplay(ev.window));
+    case EventType::FocusGained:
+    case EventType::FocusLost: {
+      // Only where the focus ends counts: the desktop focusing each window we show, or moving
+      // the focus from one of ours to another, is no deactivation of the program.
+      bool later = std::any_of(s.raw.begin(), s.raw.end(), [](const display::Event& e) {
+        return e.type == EventType::FocusGained || e.type == EventType::FocusLost;
+      });
+      if (!later) AppActivate(ev.type == EventType::FocusGained, TopFromDisplay(ev.window));
       break;
+    }
     case EventType::Minimized: Minimized(TopFromDisplay(ev.window), true); break;
     case EventType::Restored: Minimized(TopFromDisplay(ev.window), false); break;
     case EventType::Quit:

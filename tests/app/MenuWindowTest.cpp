@@ -1,0 +1,260 @@
+// The whole menu window on the headless display: bindings, the dressed buttons, fonts, the
+// background picture, the colour answers, icons and focus.
+#include <cstring>
+
+#include "MenuFixture.h"
+#include "display/headless/Headless.h"
+#include "resource.h"
+
+namespace {
+
+class MenuWindowTest : public MenuFixture {
+ protected:
+  // Runs the menu, calls `check` once it is shown, then closes it.
+  void WithMenu(const std::function<void(CMenuDialog&)>& check) {
+    CMenuDialog dlg;
+    RunMenu(dlg, {[&] { check(dlg); }, [&] { PressClose(dlg); }});
+  }
+  static CRect RectInDialog(CMenuDialog& dlg, CWnd& control) {
+    CRect rect;
+    control.GetWindowRect(&rect);
+    dlg.ScreenToClient(&rect);
+    return rect;
+  }
+  static CRect DialogUnits(CMenuDialog& dlg, int x, int y, int cx, int cy) {
+    CRect rect(x, y, x + cx, y + cy);
+    ::MapDialogRect(dlg.GetSafeHwnd(), &rect);
+    return rect;
+  }
+};
+
+struct ButtonRow {
+  int id;
+  CIconButton CMenuDialog::*member;
+  int x, y;  // template corner in dialog units
+  int side;
+  int iconSize;
+  bool shown;
+};
+const ButtonRow kButtons[] = {
+    {IDC_BUTTON_PRODUCT, &CMenuDialog::m_buttonProduct, 45, 50, 68, 64, true},
+    {IDC_BUTTON_DIRECTX, &CMenuDialog::m_buttonDirectX, 90, 5, 44, 40, false},
+    {IDC_BUTTON_QUICKTIME, &CMenuDialog::m_buttonQuickTime, 40, 115, 44, 40, true},
+    {IDC_BUTTON_TUTORIAL, &CMenuDialog::m_buttonTutorial, 45, 150, 44, 40, true},
+    {IDC_BUTTON_MOVIES, &CMenuDialog::m_buttonMovies, 55, 185, 44, 40, true},
+};
+
+struct TitleRow {
+  int id;
+  CStatic CMenuDialog::*member;
+  bool shown;
+};
+const TitleRow kTitles[] = {
+    {IDC_TITLE_MOVIES, &CMenuDialog::m_titleMovies, true},
+    {IDC_TITLE_TUTORIAL, &CMenuDialog::m_titleTutorial, true},
+    {IDC_TITLE_QUICKTIME, &CMenuDialog::m_titleQuickTime, true},
+    {IDC_TITLE_DIRECTX, &CMenuDialog::m_titleDirectX, false},
+    {IDC_TITLE_PRODUCT, &CMenuDialog::m_titleProduct, true},
+};
+
+TEST_F(MenuWindowTest, TheElevenControlsAreBoundAndPreparedByTheirOwnHooks) {
+  WithMenu([](CMenuDialog& dlg) {
+    HWND link = ::GetDlgItem(dlg.GetSafeHwnd(), IDC_LINK);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(dlg.m_link.GetSafeHwnd(), link);
+    EXPECT_EQ(CWnd::FromHandlePermanent(link), &dlg.m_link);
+    EXPECT_TRUE(::GetWindowLongA(link, GWL_STYLE) & SS_NOTIFY) << "the link set itself up";
+    EXPECT_EQ(dlg.m_link.GetAddress(), "http://www.quillmoor.example");
+    for (const TitleRow& row : kTitles) {
+      HWND title = ::GetDlgItem(dlg.GetSafeHwnd(), row.id);
+      EXPECT_EQ((dlg.*row.member).GetSafeHwnd(), title) << row.id;
+      EXPECT_EQ(CWnd::FromHandlePermanent(title), &(dlg.*row.member)) << row.id;
+    }
+    for (const ButtonRow& row : kButtons) {
+      HWND button = ::GetDlgItem(dlg.GetSafeHwnd(), row.id);
+      EXPECT_EQ((dlg.*row.member).GetSafeHwnd(), button) << row.id;
+      EXPECT_EQ(::GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << row.id;
+    }
+  });
+}
+
+TEST_F(MenuWindowTest, TheIconButtonsKeepTheirTemplateCornersAndGetTheirPixelSizesAndDress) {
+  WithMenu([](CMenuDialog& dlg) {
+    for (const ButtonRow& row : kButtons) {
+      SCOPED_TRACE(row.id);
+      CIconButton& button = dlg.*row.member;
+      CRect rect = RectInDialog(dlg, button);
+      CRect corner = DialogUnits(dlg, row.x, row.y, 0, 0);
+      EXPECT_EQ(rect.left, corner.left);
+      EXPECT_EQ(rect.top, corner.top);
+      EXPECT_EQ(rect.Width(), row.side);
+      EXPECT_EQ(rect.Height(), row.side);
+      EXPECT_EQ(button.GetWindowTextLength(), 0);
+      EXPECT_EQ(button.GetIconWidth(), row.iconSize);
+      EXPECT_EQ(button.GetIconHeight(), row.iconSize);
+      EXPECT_NE(button.GetHoverIcon(), nullptr);
+      EXPECT_NE(button.GetNormalIcon(), nullptr);
+      EXPECT_NE(button.GetHoverIcon(), button.GetNormalIcon()) << "two loads give two handles";
+      EXPECT_EQ(button.GetDisabledIcon(), nullptr);
+      EXPECT_NE(button.GetCursorHandle(), nullptr) << "the hand cursor";
+      EXPECT_EQ(button.IsWindowVisible() != FALSE, row.shown);
+      if (row.shown) EXPECT_TRUE(button.HasBackgroundSnapshot()) << "drawn transparently over the picture";
+    }
+  });
+}
+
+TEST_F(MenuWindowTest, TheTitlesGetTheBoldTitleFontAndTheHiddenGroupStaysHidden) {
+  WithMenu([](CMenuDialog& dlg) {
+    HFONT font = (HFONT)dlg.m_titleFont.GetSafeHandle();
+    ASSERT_NE(font, nullptr);
+    LOGFONT lf;
+    ASSERT_EQ(::GetObjectA(font, sizeof(lf), &lf), (int)sizeof(lf));
+    EXPECT_EQ(lf.lfHeight, 20);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_STREQ(lf.lfFaceName, "Tahoma");
+    EXPECT_EQ(lf.lfItalic + lf.lfUnderline + lf.lfStrikeOut + lf.lfCharSet + lf.lfWidth, 0);
+    for (const TitleRow& row : kTitles) {
+      EXPECT_EQ((HFONT)(dlg.*row.member).SendMessage(WM_GETFONT), font) << row.id;
+      EXPECT_EQ((dlg.*row.member).IsWindowVisible() != FALSE, row.shown) << row.id;
+    }
+    EXPECT_NE((HFONT)::SendMessageA(::GetDlgItem(dlg.GetSafeHwnd(), IDCANCEL), WM_GETFONT, 0, 0), font);
+  });
+}
+
+TEST_F(MenuWindowTest, TheKeyboardFocusStartsOnClose) {
+  WithMenu([](CMenuDialog& dlg) { EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.GetSafeHwnd(), IDCANCEL)); });
+}
+
+// Erases the dialog, resized to a client area of w x h, into a memory bitmap and compares
+// each pixel with the picture's pixel that the stretch maps there.
+void ExpectPictureDrawn(CMenuDialog& dlg, int w, int h) {
+  CRect window;
+  dlg.GetWindowRect(&window);
+  dlg.MoveWindow(window.left, window.top, w, h, FALSE);
+  CRect client;
+  dlg.GetClientRect(&client);
+  ASSERT_EQ(client.Width(), w);
+  ASSERT_EQ(client.Height(), h);
+
+  HDC screen = ::GetDC(NULL);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  EXPECT_EQ(dlg.SendMessage(WM_ERASEBKGND, (WPARAM)memory), TRUE);
+  const int imageW = dlg.m_backgroundImage.GetWidth(), imageH = dlg.m_backgroundImage.GetHeight();
+  int mismatches = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      COLORREF expected = dlg.m_backgroundImage.GetPixel(x * imageW / w, y * imageH / h);
+      if (::GetPixel(memory, x, y) != expected && mismatches++ < 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << " of " << w << "x" << h;
+    }
+  EXPECT_EQ(mismatches, 0);
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(NULL, screen);
+}
+
+TEST_F(MenuWindowTest, TheBackgroundPictureFillsTheClientAreaOneToOneOrStretched) {
+  WithMenu([](CMenuDialog& dlg) {
+    ASSERT_EQ(dlg.m_backgroundImage.GetWidth(), 640);
+    ASSERT_EQ(dlg.m_backgroundImage.GetHeight(), 430);
+    ExpectPictureDrawn(dlg, 640, 430);
+    ExpectPictureDrawn(dlg, 320, 215);
+    ExpectPictureDrawn(dlg, 700, 500);
+  });
+}
+
+TEST_F(MenuWindowTest, ColourRequestsGetTransparentHollowAnswersExceptTheLinkAndATrackbar) {
+  WithMenu([](CMenuDialog& dlg) {
+    HDC dc = ::GetDC(dlg.GetSafeHwnd());
+    HBRUSH hollow = (HBRUSH)::GetStockObject(NULL_BRUSH);
+    auto ask = [&](UINT message, HWND control) {
+      ::SetBkMode(dc, OPAQUE);
+      return (HBRUSH)::SendMessageA(dlg.GetSafeHwnd(), message, (WPARAM)dc, (LPARAM)control);
+    };
+
+    EXPECT_EQ(ask(WM_CTLCOLORSTATIC, dlg.m_titleProduct.GetSafeHwnd()), hollow);
+    EXPECT_EQ(::GetBkMode(dc), TRANSPARENT);
+    HWND description = ::GetWindow(dlg.m_titleProduct.GetSafeHwnd(), GW_HWNDNEXT);  // row 8, id -1
+    EXPECT_EQ(ask(WM_CTLCOLORSTATIC, description), hollow);
+    EXPECT_EQ(ask(WM_CTLCOLORBTN, ::GetDlgItem(dlg.GetSafeHwnd(), IDCANCEL)), hollow);
+    EXPECT_EQ(::GetBkMode(dc), TRANSPARENT);
+    EXPECT_EQ(ask(WM_CTLCOLORBTN, dlg.m_buttonProduct.GetSafeHwnd()), hollow);
+
+    HBRUSH linkBrush = ask(WM_CTLCOLORSTATIC, dlg.m_link.GetSafeHwnd());
+    ASSERT_NE(linkBrush, nullptr);
+    EXPECT_NE(linkBrush, hollow);
+    LOGBRUSH lb;
+    ASSERT_EQ(::GetObjectA(linkBrush, sizeof(lb), &lb), (int)sizeof(lb));
+    EXPECT_EQ(lb.lbColor, 0x00FFFFFFu) << "the link's own white background";
+    EXPECT_EQ(::GetTextColor(dc), 0x00FF0000u) << "and its blue text";
+
+    WNDCLASSA trackbar = {};
+    trackbar.lpfnWndProc = ::DefWindowProcA;
+    trackbar.lpszClassName = "msctls_trackbar32";
+    ::RegisterClassA(&trackbar);
+    HWND slider = ::CreateWindowExA(0, "msctls_trackbar32", "", WS_CHILD, 0, 0, 10, 10, dlg.GetSafeHwnd(), NULL,
+                                    NULL, NULL);
+    ASSERT_NE(slider, nullptr);
+    HBRUSH sliderBrush = ask(WM_CTLCOLORSTATIC, slider);
+    EXPECT_NE(sliderBrush, hollow);
+    EXPECT_EQ(::GetBkMode(dc), OPAQUE) << "a trackbar keeps the default colours";
+    EXPECT_NE(ask(WM_CTLCOLORDLG, dlg.GetSafeHwnd()), hollow);
+    ::DestroyWindow(slider);
+    ::UnregisterClassA("msctls_trackbar32", NULL);
+    ::ReleaseDC(dlg.GetSafeHwnd(), dc);
+  });
+}
+
+TEST_F(MenuWindowTest, TheSmallIconAndTheMinimisedAndDragIconAreDifferentResources) {
+  WithMenu([](CMenuDialog& dlg) {
+    HICON small = (HICON)dlg.SendMessage(WM_GETICON, ICON_SMALL);
+    EXPECT_NE(small, nullptr);
+    EXPECT_EQ((HICON)dlg.SendMessage(WM_GETICON, ICON_BIG), nullptr) << "the big icon is not set";
+    EXPECT_NE(dlg.m_dialogIcon, nullptr);
+    EXPECT_NE(dlg.m_dialogIcon, small);
+    EXPECT_EQ((HICON)dlg.SendMessage(WM_QUERYDRAGICON), dlg.m_dialogIcon);
+  });
+}
+
+TEST_F(MenuWindowTest, AMinimisedMenuPaintsItsDialogIconInTheMiddle) {
+  WithMenu([](CMenuDialog& dlg) {
+    dlg.ShowWindow(SW_MINIMIZE);
+    ASSERT_TRUE(dlg.IsIconic());
+    dlg.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    CRect client;
+    dlg.GetClientRect(&client);
+    const int cx = ::GetSystemMetrics(SM_CXICON), cy = ::GetSystemMetrics(SM_CYICON);
+    const int x = (client.Width() - cx + 1) / 2, y = (client.Height() - cy + 1) / 2;
+
+    // Where the icon's mask is opaque, the window shows the icon's own colours.
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(dlg.m_dialogIcon, &info));
+    HDC window = ::GetDC(dlg.GetSafeHwnd());
+    HDC mask = ::CreateCompatibleDC(window);
+    HDC colour = ::CreateCompatibleDC(window);
+    HGDIOBJ oldMask = ::SelectObject(mask, info.hbmMask);
+    HGDIOBJ oldColour = ::SelectObject(colour, info.hbmColor);
+    int opaque = 0, differences = 0;
+    for (int j = 0; j < cy; ++j)
+      for (int i = 0; i < cx; ++i) {
+        if (::GetPixel(mask, i, j) != 0) continue;
+        ++opaque;
+        differences += ::GetPixel(window, x + i, y + j) != ::GetPixel(colour, i, j);
+      }
+    EXPECT_GT(opaque, cx * cy / 4) << "the dialog icon has a visible shape";
+    EXPECT_EQ(differences, 0);
+    ::SelectObject(mask, oldMask);
+    ::SelectObject(colour, oldColour);
+    ::DeleteDC(mask);
+    ::DeleteDC(colour);
+    ::DeleteObject(info.hbmMask);
+    ::DeleteObject(info.hbmColor);
+    ::ReleaseDC(dlg.GetSafeHwnd(), window);
+    dlg.ShowWindow(SW_RESTORE);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// Input: the mouse to the capture or the window under the pointer, hit testing, double
+// clicks, cursors, keys to the focus; capture, focus and activation.
+#include "Fixture.h"
+
+namespace usertest {
+namespace {
+
+using InputTest = UserTest;
+
+const char* const kHandClass = "UserTestHand";
+
+void RegisterHandClass() {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = UserTest::Proc;
+  wc.hCursor = gdi::SystemCursor(IDC_HAND);
+  wc.lpszClassName = kHandClass;
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  done = true;
+}
+
+TEST_F(InputTest, CaptureChangesAreToldToTheWindowThatLosesIt) {
+  HWND top = Top(0, 0, 200, 100);
+  HWND a = Child(top, 0, 0, 100, 100);
+  HWND b = Child(top, 100, 0, 100, 100);
+  Pump();
+  Clear();
+  EXPECT_EQ(SetCapture(a), nullptr);
+  EXPECT_EQ(GetCapture(), a);
+  EXPECT_TRUE(headless::MouseCaptured());
+  EXPECT_TRUE(Log({WM_CAPTURECHANGED}).empty()) << "nobody lost it";
+
+  // Another window takes it.
+  EXPECT_EQ(SetCapture(b), a);
+  std::vector<Logged> changes = Log({WM_CAPTURECHANGED});
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].hwnd, a);
+  EXPECT_EQ(changes[0].lParam, reinterpret_cast<LPARAM>(b));
+
+  // Released.
+  Clear();
+  EXPECT_TRUE(ReleaseCapture());
+  changes = Log({WM_CAPTURECHANGED});
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].hwnd, b);
+  EXPECT_EQ(changes[0].lParam, 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(headless::MouseCaptured());
+
+  // Released by its window's destruction.
+  SetCapture(a);
+  Clear();
+  DestroyWindow(a);
+  EXPECT_EQ(Count(a, WM_CAPTURECHANGED), 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputTest, TheCaptureGetsTheMouseEverywhereInItsOwnCoordinates) {
+  HWND top = Top(10, 10, 200, 100);
+  HWND a = Child(top, 0, 0, 100, 100);
+  HWND b = Child(top, 100, 0, 100, 100);
+  Pump();
+  SetCapture(a);
+  Clear();
+  headless::MouseMove(160, 50);  // over b
+  Pump();
+  std::vector<Logged> moves = Log({WM_MOUSEMOVE});
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].hwnd, a);
+  EXPECT_EQ(moves[0].lParam, MAKELPARAM(150, 40));
+  EXPECT_EQ(Count(b, WM_MOUSEMOVE), 0);
+  EXPECT_EQ(Count(a, WM_SETCURSOR), 0) << "no cursor question while the mouse is captured";
+  ReleaseCapture();
+  Clear();
+  headless::MouseMove(161, 50);
+  Pump();
+  EXPECT_EQ(Count(b, WM_MOUSEMOVE), 1);
+}
+
+TEST_F(InputTest, FocusMessagesNameTheOtherWindow) {
+  HWND top = Top(0, 0, 200, 100);
+  HWND a = Child(top, 0, 0, 10, 10);
+  HWND b = Child(top, 20, 0, 10, 10);
+  Pump();
+  EXPECT_EQ(GetFocus(), top) << "activation gives the focus to the window";
+  Clear();
+  EXPECT_EQ(SetFocus(a), top);
+  EXPECT_EQ(SetFocus(b), a);
+  EXPECT_EQ(SetFocus(b), b);
+  std::vector<std::pair<HWND, UINT>> got;
+  std::vector<WPARAM> other;
+  for (const Logged& l : Log({WM_SETFOCUS, WM_KILLFOCUS})) {
+    got.push_back({l.hwnd, l.msg});
+    other.push_back(l.wParam);
+  }
+  EXPECT_EQ(got, (std::vector<std::pair<HWND, UINT>>{
+                     {top, WM_KILLFOCUS}, {a, WM_SETFOCUS}, {a, WM_KILLFOCUS}, {b, WM_SETFOCUS}}));
+  EXPECT_EQ(other, (std::vector<WPARAM>{reinterpret_cast<WPARAM>(a), reinterpret_cast<WPARAM>(top),
+                                        reinterpret_cast<WPARAM>(b), reinterpret_cast<WPARAM>(a)}));
+  Clear();
+  EXPECT_EQ(SetFocus(nullptr), b);
+  EXPECT_EQ(GetFocus(), nullptr);
+  ASSERT_EQ(Log({WM_KILLFOCUS}).size(), 1u);
+  EXPECT_EQ(Log({WM_KILLFOCUS})[0].wParam, 0u);
+
+  // Disabling the focus window takes the focus away.
+  SetFocus(a);
+  EnableWindow(a, FALSE);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(InputTest, KeysGoToTheFocusAndBecomeCharacters) {
+  HWND top = Top(0, 0, 200, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);  // the desktop focuses it
+  HWND a = Child(top, 0, 0, 10, 10);
+  Pump();
+  SetFocus(a);
+  Clear();
+  headless::Key('A');
+  headless::Key('A', display::kModShift);
+  headless::Key(VK_RETURN);
+  headless::Key(VK_F4, display::kModAlt);
+  Pump();
+  std::vector<std::pair<UINT, WPARAM>> got;
+  for (const Logged& l : Log({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR}))
+    if (l.hwnd == a) got.push_back({l.msg, l.wParam});
+  // The display sends a modifier with the keys it modifies; Alt+F4 closes the window through
+  // its default handling, so nothing follows it.
+  std::vector<std::pair<UINT, WPARAM>> want{
+      {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},  {WM_KEYUP, 'A'},        {WM_KEYDOWN, 'A'},     {WM_CHAR, 'A'},
+      {WM_KEYUP, 'A'},         {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'}, {WM_KEYUP, VK_RETURN}, {WM_SYSKEYDOWN, VK_F4}};
+  EXPECT_EQ(got, want);
+  EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(InputTest, KeyStateFollowsTheInputRead) {
+  HWND top = Top(0, 0, 200, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  Pump();
+  headless::KeyDown('Q');
+  Pump();
+  EXPECT_LT(GetKeyState('Q'), 0);
+  EXPECT_LT(GetAsyncKeyState('Q'), 0);
+  headless::KeyUp('Q');
+  Pump();
+  EXPECT_GE(GetKeyState('Q'), 0);
+  EXPECT_EQ(GetKeyState('Q') & 1, 1) << "toggled by the one press";
+  (void)top;
+}
+
+TEST_F(InputTest, ActivationFollowsTheDesktopAndIsNoneWhileAnotherProgramIsInFront) {
+  HWND top = Top(0, 0, 200, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  SetWindowTextA(top, "front");
+  int id = DisplayIdOf(top);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetForegroundWindow(), top);
+  Clear();
+  headless::SetFocusedWindow(0);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  std::vector<Logged> act = Log({WM_ACTIVATE, WM_ACTIVATEAPP});
+  ASSERT_EQ(act.size(), 2u);
+  EXPECT_EQ(act[0].msg, static_cast<UINT>(WM_ACTIVATE));
+  EXPECT_EQ(LOWORD(act[0].wParam), WA_INACTIVE);
+  EXPECT_EQ(act[1].msg, static_cast<UINT>(WM_ACTIVATEAPP));
+  EXPECT_EQ(act[1].wParam, static_cast<WPARAM>(FALSE));
+  Clear();
+  headless::SetFocusedWindow(id);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetFocus(), top);
+  EXPECT_EQ(Msgs({WM_ACTIVATEAPP, WM_ACTIVATE}), (std::vector<UINT>{WM_ACTIVATEAPP, WM_ACTIVATE}));
+}
+
+TEST_F(InputTest, ActiveWindowMovesToTheOwnerWhenTheActiveOneGoes) {
+  HWND owner = Top(0, 0, 200, 200, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  HWND popup = Top(20, 20, 50, 50, WS_POPUP | WS_CAPTION | WS_VISIBLE, nullptr, owner);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), popup);
+  Clear();
+  DestroyWindow(popup);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  std::vector<Logged> act = Log({WM_ACTIVATE});
+  ASSERT_FALSE(act.empty());
+  EXPECT_EQ(act.back().hwnd, owner);
+  EXPECT_EQ(LOWORD(act.back().wParam), WA_ACTIVE);
+}
+
+TEST_F(InputTest, ClickingAPopupActivatesItUnlessItSaysNo) {
+  HWND a = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  HWND b = Top(200, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  HWND c = Top(400, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  SetActiveWindow(a);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), a);
+  behaviour[c] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_MOUSEACTIVATE) return false;
+    *r = MA_NOACTIVATE;
+    return true;
+  };
+  Clear();
+  headless::Click(450, 50);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(Count(c, WM_LBUTTONDOWN), 1);
+  headless::Click(250, 50);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), b);
+  std::vector<Logged> act = Log({WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN});
+  std::vector<std::pair<HWND, UINT>> got;
+  for (const Logged& l : act)
+    if (l.hwnd == b) got.push_back({l.hwnd, l.msg});
+  EXPECT_EQ(got, (std::vector<std::pair<HWND, UINT>>{{b, WM_MOUSEACTIVATE}, {b, WM_ACTIVATE}, {b, WM_LBUTTONDOWN}}));
+  for (const Logged& l : act)
+    if (l.hwnd == b && l.msg == WM_ACTIVATE) {
+      EXPECT_EQ(LOWORD(l.wParam), WA_CLICKACTIVE);
+    }
+}
+
+TEST_F(InputTest, HitTestingPassesThroughTransparentWindows) {
+  HWND top = Top(0, 0, 200, 200);
+  HWND over = Child(top, 10, 10, 50, 50);   // first created: above
+  HWND under = Child(top, 0, 0, 80, 80);
+  bool transparent = true;
+  behaviour[over] = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_NCHITTEST || !transparent) return false;
+    *r = HTTRANSPARENT;
+    return true;
+  };
+  Pump();
+  EXPECT_EQ(WindowFromPoint(POINT{20, 20}), under);
+  EXPECT_EQ(WindowFromPoint(POINT{90, 90}), top);
+  EXPECT_EQ(WindowFromPoint(POINT{500, 500}), nullptr) << "none of our windows there";
+  EXPECT_EQ(ChildWindowFromPoint(top, POINT{20, 20}), over) << "no hit test for the immediate child";
+  Clear();
+  headless::Click(20, 20);
+  Pump();
+  EXPECT_EQ(Count(under, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Count(over, WM_LBUTTONDOWN), 0);
+  transparent = false;
+  EXPECT_EQ(WindowFromPoint(POINT{20, 20}), over);
+}
+
+TEST_F(InputTest, HiddenAndDisabledWindowsGetNoMouseInput) {
+  struct Case {
+    const char* name;
+    bool hide;
+    bool disable;
+  };
+  for (const Case& c : {Case{"hidden", true, false}, Case{"disabled", false, true}}) {
+    HWND top = Top(0, 0, 200, 200);
+    HWND child = Child(top, 10, 10, 50, 50);
+    if (c.hide) ShowWindow(child, SW_HIDE);
+    if (c.disable) EnableWindow(child, FALSE);
+    Pump();
+    Clear();
+    headless::Click(20, 20);
+    Pump();
+    EXPECT_EQ(Count(child, WM_LBUTTONDOWN) + Count(child, WM_MOUSEMOVE) + Count(child, WM_LBUTTONUP), 0) << c.name;
+    EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 1) << c.name << ": the window beneath gets it";
+    EXPECT_EQ(WindowFromPoint(POINT{20, 20}), c.hide ? top : child) << c.name;
+    DestroyWindow(top);
+  }
+}
+
+TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
+  struct Case {
+    const char* cls;
+    std::vector<UINT> presses;
+  };
+  const Case cases[] = {
+      {UserTest::kClass, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}},
+      {UserTest::kPlainClass, {WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN}},
+  };
+  for (const Case& c : cases) {
+    HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE, c.cls);
+    Pump();
+    Clear();
+    headless::Click(10, 10);
+    headless::Advance(100);
+    headless::Click(11, 11);  // within the time and the distance
+    headless::Click(11, 11);  // a third press starts again
+    Pump();
+    EXPECT_EQ(Msgs({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), c.presses) << c.cls;
+    DestroyWindow(top);
+  }
+  HWND top = Top(0, 0, 100, 100);
+  Pump();
+  Clear();
+  headless::Click(10, 10);
+  headless::Advance(501);
+  headless::Click(10, 10);  // too late
+  headless::Advance(100);
+  headless::Click(30, 10);  // too far
+  Pump();
+  EXPECT_EQ(Msgs({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+  (void)top;
+}
+
+TEST_F(InputTest, MouseMessagesCarryButtonsAndClientCoordinates) {
+  HWND top = Top(50, 60, 200, 200);
+  HWND child = Child(top, 10, 10, 100, 100);
+  Pump();
+  Clear();
+  headless::MouseMove(70, 80);
+  headless::MouseDown(1);
+  headless::MouseMove(75, 85);
+  headless::MouseUp(1);
+  Pump();
+  std::vector<Logged> got = Log({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].wParam, 0u);
+  EXPECT_EQ(got[0].lParam, MAKELPARAM(10, 10));
+  EXPECT_EQ(got[1].msg, static_cast<UINT>(WM_LBUTTONDOWN));
+  EXPECT_EQ(got[1].wParam, static_cast<WPARAM>(MK_LBUTTON));
+  EXPECT_EQ(got[2].wParam & MK_LBUTTON, static_cast<WPARAM>(MK_LBUTTON)) << "moving with the button held";
+  EXPECT_EQ(got[2].lParam, MAKELPARAM(15, 15));
+  EXPECT_EQ(got[3].wParam & MK_LBUTTON, 0u) << "released";
+  for (const Logged& l : got) EXPECT_EQ(l.hwnd, child);
+}
+
+TEST_F(InputTest, SetCursorComesFirstAsksTheParentAndSetsTheClassCursor) {
+  RegisterHandClass();
+  HWND top = Top(0, 0, 200, 200);
+  HWND hand = Child(top, 10, 10, 50, 50, WS_CHILD | WS_VISIBLE, 0, kHandClass);
+  Pump();
+  Clear();
+  headless::MouseMove(20, 20);
+  Pump();
+  std::vector<Logged> got = Log({WM_SETCURSOR, WM_MOUSEMOVE});
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].hwnd, hand);
+  EXPECT_EQ(got[0].msg, static_cast<UINT>(WM_SETCURSOR));
+  EXPECT_EQ(got[0].wParam, reinterpret_cast<WPARAM>(hand));
+  EXPECT_EQ(got[0].lParam, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(got[1].hwnd, top) << "the default handling asks the parent first";
+  EXPECT_EQ(got[1].wParam, reinterpret_cast<WPARAM>(hand));
+  EXPECT_EQ(got[2].msg, static_cast<UINT>(WM_MOUSEMOVE));
+  display::SystemCursor which = display::SystemCursor::Arrow;
+  ASSERT_TRUE(headless::CursorIsSystem(&which));
+  EXPECT_EQ(which, display::SystemCursor::Hand);
+  EXPECT_EQ(GetCursor(), gdi::SystemCursor(IDC_HAND));
+
+  // A parent that answers TRUE decides the cursor.
+  behaviour[top] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_SETCURSOR) return false;
+    SetCursor(gdi::SystemCursor(IDC_WAIT));
+    *r = TRUE;
+    return true;
+  };
+  headless::MouseMove(21, 20);
+  Pump();
+  ASSERT_TRUE(headless::CursorIsSystem(&which));
+  EXPECT_EQ(which, display::SystemCursor::Wait);
+  behaviour.erase(top);
+  headless::MouseMove(100, 100);  // over the parent: its class has no cursor, so the arrow
+  Pump();
+  ASSERT_TRUE(headless::CursorIsSystem(&which));
+  EXPECT_EQ(which, display::SystemCursor::Arrow);
+}
+
+TEST_F(InputTest, CursorFunctions) {
+  HCURSOR wait = gdi::SystemCursor(IDC_WAIT);
+  HCURSOR old = SetCursor(wait);
+  EXPECT_EQ(SetCursor(old), wait);
+  EXPECT_TRUE(SetCursorPos(33, 44));
+  POINT p;
+  ASSERT_TRUE(GetCursorPos(&p));
+  EXPECT_EQ(p.x, 33);
+  EXPECT_EQ(p.y, 44);
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+  EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), 16);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_GT(work.right, work.left);
+  EXPECT_LE(work.right, 800);
+}
+
+}  // namespace
+}  // namespace usertest

@@ -1,0 +1,55 @@
+# Stages the CD folder: the menu program (when it is built), the demo stand-ins under the
+# file names the menu starts, the sample movies folder and the autostart files.
+# Run with -DSOURCE=<tools/cd> -DCD=<build/cd> [-DWELCOME=<path of the welcome program>]
+#          [-DCONVERT=<ImageMagick convert>].
+cmake_minimum_required(VERSION 3.20)
+
+set(exec_perms OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(file_perms OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+function(stage_file from to)
+  cmake_parse_arguments(ARG "EXECUTABLE" "" "" ${ARGN})
+  get_filename_component(dir "${to}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(COPY_FILE "${from}" "${to}" ONLY_IF_DIFFERENT)
+  if(ARG_EXECUTABLE)
+    file(CHMOD "${to}" PERMISSIONS ${exec_perms})
+  else()
+    file(CHMOD "${to}" PERMISSIONS ${file_perms})
+  endif()
+endfunction()
+
+foreach(standin "Quillmoor/setup.exe" "DirectXMedia/DirectX Media 6.1.exe" "QuickTime/QuickTimeInstaller.exe"
+                "Tutorial/setup.exe")
+  stage_file("${SOURCE}/standin.sh" "${CD}/${standin}" EXECUTABLE)
+endforeach()
+
+# The autostart files of the desktop convention (.autorun, autorun, autorun.sh) and the one
+# other systems read.
+foreach(name .autorun autorun autorun.sh)
+  stage_file("${SOURCE}/medium/autorun.sh" "${CD}/${name}" EXECUTABLE)
+endforeach()
+stage_file("${SOURCE}/medium/autorun.inf" "${CD}/autorun.inf")
+
+# The movies folder: a short animated sample when ImageMagick is there, and a note.
+file(MAKE_DIRECTORY "${CD}/Movies")
+stage_file("${SOURCE}/medium/Movies-README.txt" "${CD}/Movies/README.txt")
+if(CONVERT AND NOT EXISTS "${CD}/Movies/sample.gif")
+  set(frames)
+  foreach(step RANGE 0 7)
+    math(EXPR cx "12 + ${step} * 10")
+    math(EXPR edge "${cx} + 9")
+    list(APPEND frames "(" -size 96x48 "xc:#F4F4F4" -fill "#3A6EA5" -draw "circle ${cx},24 ${edge},24" ")")
+  endforeach()
+  execute_process(COMMAND "${CONVERT}" -delay 12 -loop 0 ${frames} "gif:${CD}/Movies/sample.gif.part"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(rc EQUAL 0 AND EXISTS "${CD}/Movies/sample.gif.part")
+    file(RENAME "${CD}/Movies/sample.gif.part" "${CD}/Movies/sample.gif")
+  else()
+    file(REMOVE "${CD}/Movies/sample.gif.part")
+  endif()
+endif()
+
+if(WELCOME AND EXISTS "${WELCOME}")
+  stage_file("${WELCOME}" "${CD}/welcome" EXECUTABLE)
+endif()

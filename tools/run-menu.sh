@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs the welcome menu from the staged CD folder <builddir>/cd. Without a display it runs
+# the snapshot tool instead, which drives the same menu on the headless display and writes
+# PNG pictures of it. Usage: tools/run-menu.sh [builddir]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+cd_dir="$build/cd"
+menu="$cd_dir/welcome"
+snapshot="$build/bin/welcome-snapshot"
+demo="$build/bin/welcome-demo"
+shots="$build/snapshots"
+
+display_reachable() {
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    return 0
+  fi
+  [ -n "${DISPLAY:-}" ] || return 1
+  if command -v xdpyinfo >/dev/null 2>&1; then
+    xdpyinfo >/dev/null 2>&1
+  else
+    return 0
+  fi
+}
+
+if display_reachable; then
+  if [ -x "$menu" ]; then
+    cd "$cd_dir"
+    exec ./welcome
+  fi
+  if [ -x "$demo" ]; then
+    echo "The menu program is not built yet; showing the demo dialog instead."
+    cd "$cd_dir"
+    exec "$demo"
+  fi
+  echo "Nothing to run yet: neither $menu nor $demo has been built." >&2
+  exit 1
+fi
+
+echo "No display can be reached (DISPLAY is ${DISPLAY:-unset})."
+if [ -x "$snapshot" ]; then
+  mkdir -p "$shots"
+  echo "Running the snapshot tool on the headless display instead."
+  "$snapshot" "$shots"
+  echo "Snapshots of the menu are in $shots:"
+  ls -1 "$shots"/*.png 2>/dev/null | sed 's/^/  /' || true
+  exit 0
+fi
+echo "The snapshot tool ($snapshot) is not built yet; run 'make run' on a desktop," >&2
+echo "or under Xvfb: xvfb-run -a make run" >&2
+exit 1
