@@ -1181,6 +1181,7 @@ void WINAPI InitCommonControls();
 #define MB_DEFBUTTON3 0x00000200L
 #define MB_DEFMASK 0x00000F00L
 #define LPSTR_TEXTCALLBACKA ((LPSTR)-1L)
+#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
 #define TTM_GETDELAYTIME (WM_USER + 21)
 
 // ---------------------------------------------------------------------------------------

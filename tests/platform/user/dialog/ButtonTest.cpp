@@ -161,12 +161,7 @@ TEST_F(ButtonTest, ColourQueryPrecedesEveryPaintAndErasesNothing) {
 }
 
 TEST_F(ButtonTest, ClassicLook) {
-  int win = TopDisplayWindow();
-  POINT o{0, 0};
-  ClientToScreen(button, &o);
-  RECT pr{};
-  GetWindowRect(parent, &pr);
-  auto px = [&](int x, int y) { return headless::PixelAt(win, o.x - pr.left + x, o.y - pr.top + y); };
+  auto px = [&](int x, int y) { return PixelOf(button, x, y); };
   auto rgb = [](int index) { return Px(GetSysColor(index)); };
   InvalidateRect(button, nullptr, TRUE);
   UpdateWindow(button);
@@ -267,11 +262,7 @@ TEST_F(OwnerDrawButton, HollowBrushAndNoDrawingLeaveTheParentsPixels) {
   InvalidateRect(parent, nullptr, TRUE);
   UpdateWindow(parent);
   Pump();
-  int win = TopDisplayWindow();
-  RECT pr{};
-  GetWindowRect(parent, &pr);
-  POINT mid = At(40, 12);
-  EXPECT_EQ(headless::PixelAt(win, mid.x - pr.left, mid.y - pr.top), Px(RGB(10, 200, 30)))
+  EXPECT_EQ(PixelOf(button, 40, 12), Px(RGB(10, 200, 30)))
       << "the parent's fill RGB(10, 200, 30) shows through";
 }
 

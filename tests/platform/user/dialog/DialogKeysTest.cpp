@@ -141,7 +141,7 @@ TEST_F(DialogKeys, SpaceClicksTheFocusedButton) {
 
 TEST_F(DialogKeys, TheCloseBoxSendsCancel) {
   HWND dlg = Open(Five());
-  headless::CloseBox(TopDisplayWindow());
+  headless::CloseBox(DisplayWindowOf(dlg));
   Pump(dlg);
   EXPECT_EQ(Commands(DlgLog(), IDCANCEL, BN_CLICKED), 1);
   EXPECT_TRUE(IsWindow(dlg)) << "ending is the dialog procedure's business";

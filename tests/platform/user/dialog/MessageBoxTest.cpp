@@ -76,7 +76,7 @@ TEST_F(MessageBoxTest, KeysAndTheCloseBoxAnswer) {
     for (int k : c.keys) {
       steps.push_back([k]() {
         if (k == 0) {
-          headless::CloseBox(TopDisplayWindow());
+          headless::CloseBox(DisplayWindowOf(Box()));
         } else {
           headless::Key(k);
         }
