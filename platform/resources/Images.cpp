@@ -122,7 +122,9 @@ int Pick(const std::vector<GroupImage>& images, int cx, int cy, UINT flags) {
   return best;
 }
 
-HICON FromImage(const BYTE* bits, size_t size, bool icon, int cx, int cy, UINT flags) {
+// `expectW`/`expectH` (when not 0) are the size the group directory gives the image.
+HICON FromImage(const BYTE* bits, size_t size, bool icon, int cx, int cy, UINT flags, int expectW = 0,
+                int expectH = 0) {
   int hotX = 0, hotY = 0;
   if (!icon) {
     if (size < 4) return nullptr;
@@ -133,6 +135,7 @@ HICON FromImage(const BYTE* bits, size_t size, bool icon, int cx, int cy, UINT f
   }
   Picture pic;
   if (!DecodeIconImage(bits, size, &pic)) return nullptr;
+  if ((expectW && pic.width != expectW) || (expectH && pic.height != expectH)) return nullptr;
   if (cx == 0) cx = (flags & LR_DEFAULTSIZE) ? DefaultWidth(icon) : pic.width;
   if (cy == 0) cy = (flags & LR_DEFAULTSIZE) ? DefaultHeight(icon) : pic.height;
   if (cx <= 0 || cy <= 0 || cx > dibformat::kMaxDimension || cy > dibformat::kMaxDimension) return nullptr;
@@ -159,7 +162,7 @@ HICON LoadGroup(HINSTANCE instance, LPCSTR name, bool icon, int cx, int cy, UINT
   const BYTE* bits;
   DWORD size;
   if (!FindData(instance, icon ? RT_ICON : RT_CURSOR, MAKEINTRESOURCEA(images[chosen].id), &bits, &size)) return nullptr;
-  return FromImage(bits, size, icon, cx, cy, flags);
+  return FromImage(bits, size, icon, cx, cy, flags, images[chosen].width, images[chosen].height);
 }
 
 HBITMAP LoadBitmapEntry(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags) {
@@ -183,9 +186,10 @@ std::map<std::string, HICON>& SharedIcons() {
   return shared;
 }
 
-std::string SharedKey(LPCSTR name, bool icon, int cx, int cy, UINT flags) {
-  std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(LOWORD(name)) : std::string(name);
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// The key names the group entry by its bytes, so entries registered later (or again) never
+// meet a handle made from another entry.
+std::string SharedKey(const BYTE* group, bool icon, int cx, int cy, UINT flags) {
+  std::string key = std::to_string(reinterpret_cast<uintptr_t>(group));
   return key + (icon ? "/I/" : "/C/") + std::to_string(cx) + "x" + std::to_string(cy) + "/" +
          std::to_string(flags & (LR_DEFAULTSIZE | LR_MONOCHROME));
 }
@@ -196,7 +200,10 @@ bool StillAlive(HICON icon) {
 }
 
 HICON LoadShared(HINSTANCE instance, LPCSTR name, bool icon, int cx, int cy, UINT flags) {
-  std::string key = SharedKey(name, icon, cx, cy, flags);
+  const BYTE* group;
+  DWORD groupSize;
+  if (!FindData(instance, icon ? RT_GROUP_ICON : RT_GROUP_CURSOR, name, &group, &groupSize)) return nullptr;
+  std::string key = SharedKey(group, icon, cx, cy, flags);
   auto& shared = SharedIcons();
   auto it = shared.find(key);
   if (it != shared.end() && StillAlive(it->second)) return it->second;

@@ -1,6 +1,10 @@
 // welcome-snapshot OUTDIR: runs the menu program on the headless display, walks it through
 // what a user sees (at rest, each visible button hovered and pressed, the link hovered, the
 // failure box of a launch that the shell refuses), writes a PNG of each, and exits.
+// welcome-snapshot --first-frame: ends at the first complete frame (for the start-up benchmark).
+// welcome-snapshot --layout: prints the client size and the visible controls' rectangles in
+// client pixels ("id left top width height"), for the end-to-end tests that drive the real
+// program under X.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -97,12 +101,46 @@ std::vector<std::function<void()>> Steps() {
   return steps;
 }
 
+int PrintLayout() {
+  headless::SetIdleHandler([]() {
+    CMenuDialog* menu = Menu();
+    if (!menu) return false;
+    CRect client;
+    menu->GetClientRect(&client);
+    std::printf("client %d %d\n", client.Width(), client.Height());
+    for (HWND child = ::GetWindow(menu->GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      if (!::IsWindowVisible(child)) continue;
+      CRect rect;
+      ::GetWindowRect(child, &rect);
+      menu->ScreenToClient(&rect);
+      std::printf("%d %ld %ld %d %d\n", ::GetDlgCtrlID(child), (long)rect.left, (long)rect.top, rect.Width(),
+                  rect.Height());
+    }
+    ::PostMessageA(menu->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return true;
+  });
+  return AfxWinMain(NULL, NULL, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+}
+
+// Ends the program as soon as its first frame is complete (the loop fell idle once).
+int FirstFrame() {
+  headless::SetIdleHandler([]() {
+    CMenuDialog* menu = Menu();
+    if (!menu) return false;
+    ::PostMessageA(menu->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return true;
+  });
+  return AfxWinMain(NULL, NULL, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  display::UseHeadless(kScreenWidth, kScreenHeight);
+  if (argc > 1 && std::string(argv[1]) == "--layout") return PrintLayout();
+  if (argc > 1 && std::string(argv[1]) == "--first-frame") return FirstFrame();
   g_outDir = argc > 1 ? argv[1] : "snapshots";
   mkdir(g_outDir.c_str(), 0755);
-  display::UseHeadless(kScreenWidth, kScreenHeight);
 
   std::vector<std::function<void()>> steps = Steps();
   size_t next = 0;

@@ -21,6 +21,7 @@ struct Item {
   uint32_t id = 0;
   NameOrOrdinal windowClass, title;
   uint16_t extra = 0;
+  size_t offset = 0;  // from the start of the template
 };
 
 struct Template {
@@ -53,6 +54,7 @@ class TemplateReader {
     for (uint16_t i = 0; i < t->count; ++i) {
       m_i = (m_i + 3) & ~static_cast<size_t>(3);
       Item item;
+      item.offset = m_i;
       if (!U32(&item.helpId) || !U32(&item.exStyle) || !U32(&item.style) || !I16(&item.x) || !I16(&item.y) ||
           !I16(&item.cx) || !I16(&item.cy) || !U32(&item.id) || !Name(&item.windowClass) || !Name(&item.title) ||
           !U16(&item.extra))

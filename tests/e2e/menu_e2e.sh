@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The real program from a copy of the staged CD folder, under Xvfb, driven by xdotool and
+# checked through screenshots: the window, the hover and pressed frames, the link colours,
+# the launches, the failure box, and the three ways to close.
+#   menu_e2e.sh BUILD_DIR XCLOSE
+set -uo pipefail
+build=$1
+xclose=$2
+work=$(mktemp -d /tmp/welcome-e2e.XXXXXX)
+failures=0
+passes=0
+xvfb_pid=
+menu_pid=
+
+cleanup() {
+  [ -n "$menu_pid" ] && kill "$menu_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { passes=$((passes + 1)); echo "ok: $*"; }
+fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+
+# --- The screen and the program's surroundings --------------------------------------------
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { screen=$n; break; }
+done
+Xvfb ":$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$screen"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+cp -a "$build/cd" "$work/cd"
+mkdir -p "$work/bin"
+cat > "$work/bin/xdg-open" <<EOS
+#!/bin/sh
+printf '%s\n' "\$@" >> "$work/opener.log"
+EOS
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+export WELCOME_STANDIN_LOG="$work/standin.log"
+: > "$work/opener.log"
+: > "$work/standin.log"
+
+# Control rectangles in client pixels, from the same program on the headless display.
+declare -A left top width height
+while read -r id l t w h; do
+  if [ "$id" = client ]; then client_w=$l; client_h=$t; continue; fi
+  left[$id]=$l; top[$id]=$t; width[$id]=$w; height[$id]=$h
+done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
+
+start_menu() {
+  (cd "$work" && exec "$work/cd/welcome") &
+  menu_pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  win_x=$X; win_y=$Y; win_w=$WIDTH; win_h=$HEIGHT
+  sleep 0.5
+}
+
+wait_exit() {  # the program's exit status, or 124 when it does not end
+  for _ in $(seq 100); do
+    if ! kill -0 "$menu_pid" 2>/dev/null; then wait "$menu_pid"; local status=$?; menu_pid=; return $status; fi
+    sleep 0.1
+  done
+  return 124
+}
+
+shot() { import -window root "$work/screen.png" 2>/dev/null; }
+pixel() {  # pixel X Y of the last shot (screen coordinates) as RRGGBB
+  convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
+}
+centre() { echo $((win_x + left[$1] + width[$1] / 2)) $((win_y + top[$1] + height[$1] / 2)); }
+wait_for_line() {  # wait_for_line FILE PATTERN
+  for _ in $(seq 80); do grep -qF -- "$2" "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+# --- The window ---------------------------------------------------------------------------
+check "the menu window appears" start_menu
+check "its client area is the dialog's ($client_w x $client_h)" test "$win_w" = "$client_w" -a "$win_h" = "$client_h"
+dx=$((win_x - (1024 - win_w) / 2)); dy=$((win_y - (768 - win_h) / 2))
+check "it is centred on the screen (off by $dx, $dy)" test "${dx#-}" -le 1 -a "${dy#-}" -le 1
+if command -v xprop >/dev/null; then
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  min=$(echo "$hints" | sed -n 's/.*minimum size: \(.*\)/\1/p'); max=$(echo "$hints" | sed -n 's/.*maximum size: \(.*\)/\1/p')
+  check "it is fixed in size ($min .. $max)" test -n "$min" -a "$min" = "$max"
+fi
+
+# --- Hover and press frames on each visible button, then the launch ------------------------
+shot
+rest_x=$((win_x + win_w / 2)); rest_y=$((win_y + win_h - 20))
+for id in 1000 1004 1006 1007; do
+  bx=$((win_x + left[$id])); by=$((win_y + top[$id])); s=${width[$id]}
+  before_tl=$(pixel "$bx" "$by")
+  read -r cx cy < <(centre "$id")
+  xdotool mousemove "$cx" "$cy"; sleep 0.4; shot
+  check "button $id lights its raised frame" test "$(pixel "$bx" "$by")" = FFFFFF -a "$(pixel $((bx + s - 1)) $((by + s - 1)))" = 808080
+  xdotool mousedown 1; sleep 0.4; shot
+  check "button $id shows the sunken frame while pressed" test "$(pixel "$bx" "$by")" = 808080 -a "$(pixel $((bx + s - 1)) $((by + s - 1)))" = FFFFFF
+  xdotool mouseup 1
+  case $id in
+    1000) check "button 1000 starts Quillmoor/setup.exe in its folder" wait_for_line "$work/standin.log" "$work/cd/Quillmoor" ;;
+    1004) check "button 1004 starts QuickTime/QuickTimeInstaller.exe in its folder" wait_for_line "$work/standin.log" "$work/cd/QuickTime" ;;
+    1006) check "button 1006 starts Tutorial/setup.exe in its folder" wait_for_line "$work/standin.log" "$work/cd/Tutorial" ;;
+    1007) check "button 1007 opens the Movies folder through the desktop opener" wait_for_line "$work/opener.log" "Movies" ;;
+  esac
+  sleep 5.5  # the menu's pause after a launch
+  xdotool mousemove "$rest_x" "$rest_y"; sleep 0.4; shot
+  check "button $id drops its frame when the pointer leaves" test "$(pixel "$bx" "$by")" = "$before_tl"
+done
+
+# --- The link -----------------------------------------------------------------------------
+lx=$((win_x + left[1005])); ly=$((win_y + top[1005])); lw=${width[1005]}; lh=${height[1005]}
+count_colour() {  # pixels of the link's rectangle whose colour matches a pattern
+  convert "$work/screen.png" -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 txt:- 2>/dev/null | grep -c "$1"
+}
+check "the link is blue at rest" test "$(count_colour '#0000FF')" -gt 0
+read -r cx cy < <(centre 1005)
+xdotool mousemove "$cx" "$cy"; sleep 0.4; shot
+check "the link turns orange under the pointer" test "$(count_colour '#FF8000')" -gt 0
+xdotool mousemove "$rest_x" "$rest_y"; sleep 0.4; shot
+check "the link is blue again after the pointer left" test "$(count_colour '#FF8000')" -eq 0 -a "$(count_colour '#0000FF')" -gt 0
+xdotool mousemove "$cx" "$cy"; sleep 0.2; xdotool click 1
+check "a click on the link hands the address to the desktop opener" wait_for_line "$work/opener.log" "http://www.quillmoor.example"
+xdotool mousemove "$rest_x" "$rest_y"; sleep 0.3
+
+# --- A missing folder: the failure box, closed with Enter ---------------------------------
+rm -rf "$work/cd/Quillmoor"
+read -r cx cy < <(centre 1000)
+xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
+box=
+for _ in $(seq 50); do
+  box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+check "a missing folder shows the failure box" test -n "$box"
+if [ -n "$box" ]; then
+  xdotool key --window "$box" Return 2>/dev/null || xdotool key Return
+  sleep 0.5
+  check "Enter closes the box" test -z "$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$")"
+fi
+sleep 5.5
+check "the menu stays open after the failure" kill -0 "$menu_pid"
+
+# --- F1 does no harm; Escape ends the program ----------------------------------------------
+xdotool key F1; sleep 0.5
+check "F1 leaves the menu running" kill -0 "$menu_pid"
+xdotool key Escape
+wait_exit; status=$?
+check "Escape ends the program with status 0 (got $status)" test "$status" = 0
+
+# --- "Close" and the close box ------------------------------------------------------------
+start_menu
+read -r cx cy < <(centre 2)
+xdotool mousemove "$cx" "$cy"; sleep 0.2; xdotool click 1
+wait_exit; status=$?
+check "\"Close\" ends the program with status 0 (got $status)" test "$status" = 0
+start_menu
+"$xclose" "$window"
+wait_exit; status=$?
+check "the close box ends the program with status 0 (got $status)" test "$status" = 0
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
