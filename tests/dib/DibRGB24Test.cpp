@@ -258,7 +258,10 @@ TEST(DibVirtualTable, SlotsInTheirOrder) {
       Slot(&CDib::DrawRegion),    Slot(&CDib::GetRowAddress),  Slot(&CDib::Create),
       Slot(&CDib::GetBits)};
   EXPECT_EQ(Slot(&CDib::GetRuntimeClass), 0);
-  for (std::size_t i = 1; i < sizeof(slots) / sizeof(slots[0]); ++i) EXPECT_EQ(slots[i], slots[i - 1] + 1) << i;
+  // The image operations follow the framework's own slots (Serialize and what it adds after).
+  EXPECT_GT(slots[1], slots[0]);
+  EXPECT_GT(slots[1], Slot(&CObject::AssertValid));
+  for (std::size_t i = 2; i < sizeof(slots) / sizeof(slots[0]); ++i) EXPECT_EQ(slots[i], slots[i - 1] + 1) << i;
   // The derived class keeps the slots and adds none before them.
   EXPECT_EQ(Slot(&CDibRGB24::GetBits), slots[sizeof(slots) / sizeof(slots[0]) - 1]);
   EXPECT_EQ(Slot(&CDibRGB24::GetPixel), slots[1]);

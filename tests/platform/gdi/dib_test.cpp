@@ -125,6 +125,16 @@ TEST_F(Dibs, PalettedFormats) {
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);
+    // SetDIBitsToDevice onto a device bitmap, then GetDIBits back at 24 bits.
+    MemoryDC target(5, 1);
+    EXPECT_EQ(SetDIBitsToDevice(target.dc(), 0, 0, 5, 1, 0, 0, 0, 1, d.bits.data(), d.bmi(), DIB_RGB_COLORS), 1);
+    Dib back(5, 1, 24);
+    ASSERT_EQ(GetDIBits(target.dc(), target.bitmap(), 0, 1, back.bits.data(), back.bmi(), DIB_RGB_COLORS), 1);
+    for (int x = 0; x < 5; ++x) {
+      const uint8_t* px = back.row(0) + 3 * x;
+      uint32_t got = (uint32_t(px[2]) << 16) | (uint32_t(px[1]) << 8) | px[0];
+      EXPECT_EQ(got, pal[x % colors]) << "round trip, bpp " << bpp << " x " << x;
+    }
   }
 }
 
