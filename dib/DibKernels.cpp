@@ -240,17 +240,18 @@ struct Block48 {
   __m128i v[3];
 };
 
+// The bytes of input vector v that land in output vector o.
+__attribute__((target("ssse3"))) inline __m128i MirrorPart(const Block48& in, int o, int v) {
+  return _mm_shuffle_epi8(in.v[v], _mm_load_si128(reinterpret_cast<const __m128i*>(kMirrorMasks[o][v].data())));
+}
+
 __attribute__((target("ssse3"))) inline Block48 ReverseBlock(const uint8_t* p) {
   Block48 in, out;
   for (int k = 0; k < 3; ++k) in.v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-  for (int o = 0; o < 3; ++o) {
-    __m128i acc = _mm_setzero_si128();
-    for (int v = 0; v < 3; ++v) {
-      const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(kMirrorMasks[o][v].data()));
-      acc = _mm_or_si128(acc, _mm_shuffle_epi8(in.v[v], mask));
-    }
-    out.v[o] = acc;
-  }
+  // Output vector 0 takes bytes of inputs 1 and 2 only, output 2 of inputs 0 and 1 only.
+  out.v[0] = _mm_or_si128(MirrorPart(in, 0, 1), MirrorPart(in, 0, 2));
+  out.v[1] = _mm_or_si128(_mm_or_si128(MirrorPart(in, 1, 0), MirrorPart(in, 1, 1)), MirrorPart(in, 1, 2));
+  out.v[2] = _mm_or_si128(MirrorPart(in, 2, 0), MirrorPart(in, 2, 1));
   return out;
 }
 
@@ -258,11 +259,13 @@ __attribute__((target("ssse3"))) inline void StoreBlock(uint8_t* p, const Block4
   for (int k = 0; k < 3; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), b.v[k]);
 }
 
-__attribute__((target("ssse3"))) void MirrorRowSsse3(uint8_t* row, int width) {
-  int left = 0, right = width;  // pixels [left, right) are still to be mirrored
+__attribute__((target("ssse3"))) void MirrorRowSsse3(uint8_t* row, int left, int right) {
+  // Pixels [left, right) are still to be mirrored.
   while (right - left >= 32) {
     uint8_t* a = row + 3 * left;
     uint8_t* b = row + 3 * (right - 16);
+    // The right end walks down through memory, where the caches fetch ahead less eagerly.
+    __builtin_prefetch(b - 512, 1);
     const Block48 ra = ReverseBlock(a);
     const Block48 rb = ReverseBlock(b);
     StoreBlock(a, rb);
@@ -272,13 +275,14 @@ __attribute__((target("ssse3"))) void MirrorRowSsse3(uint8_t* row, int width) {
   }
   MirrorPixels(row, left, right - 1);
 }
+
 #endif
 
 }  // namespace
 
 void MirrorRow(uint8_t* row, int width) {
 #if DIB_X86
-  if (HasSsse3()) return MirrorRowSsse3(row, width);
+  if (HasSsse3()) return MirrorRowSsse3(row, 0, width);
 #endif
   MirrorPixels(row, 0, width - 1);
 }

@@ -150,7 +150,8 @@ void CDibRGB24::FlipVertical() {
 void CDibRGB24::FlipHorizontal() {
   if (!m_pBlock) return;
   const int width = GetWidth();
-  for (int y = 0; y < GetHeight(); ++y) dib_internal::MirrorRow(GetRowAddress(y), width);
+  // Rows in memory order (from the bottom row up); each stays in its place.
+  for (int y = GetHeight() - 1; y >= 0; --y) dib_internal::MirrorRow(GetRowAddress(y), width);
 }
 
 void CDibRGB24::FillCheckerboard() {
@@ -175,7 +176,7 @@ void CDibRGB24::FillCheckerboard() {
     ends[runCount - 1] = static_cast<uint32_t>(kBytesPerPixel) * (x + 1);
   }
   const bool streaming = static_cast<std::size_t>(GetImageSize()) > kStreamingBytes;
-  for (int y = 0; y < height; ++y) dib_internal::FillRuns(GetRowAddress(y), ends, levels[band[y]], runCount, streaming);
+  for (int y = height - 1; y >= 0; --y) dib_internal::FillRuns(GetRowAddress(y), ends, levels[band[y]], runCount, streaming);
   dib_internal::FreeBlock(band);
 }
 

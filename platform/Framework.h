@@ -45,6 +45,8 @@ void AFXAPI AfxAssertFailedLine(const char* file, int line);
 
 #ifndef LPSTR_TEXTCALLBACKA
 #define LPSTR_TEXTCALLBACKA ((LPSTR)(LONG_PTR)-1)
+#endif
+#ifndef LPSTR_TEXTCALLBACK
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
 #endif
 

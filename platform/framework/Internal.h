@@ -61,6 +61,7 @@ void PurgeDeadWindows();
 void PurgeDeadDCs();
 void PurgeDeadGdiObjects();
 int TempWindowCount();
+bool HasTempWindow(HWND hWnd);
 int TempDCCount();
 int TempGdiCount();
 

@@ -68,6 +68,7 @@ void PurgeDeadWindows() {
 }
 
 int TempWindowCount() { return TempWindows().Count(); }
+bool HasTempWindow(HWND hWnd) { return TempWindows().Find(hWnd) != nullptr; }
 
 void PurgeDeadTemporaries() {
   if (State().dispatchDepth != 0) return;
@@ -574,4 +575,5 @@ END_MESSAGE_MAP()
 
 namespace framework_test {
 int TempWindowObjects() { return afx::TempWindowCount(); }
+bool HasTempWindowObject(HWND hWnd) { return afx::HasTempWindow(hWnd); }
 }  // namespace framework_test

@@ -2,6 +2,7 @@
 // conversions, through one nearest-neighbour kernel.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "gdi/Blit.h"
 
@@ -64,21 +65,73 @@ void Rows(const Target& dt, const RECT& r, const Target& st, const int* colMap, 
   }
 }
 
-// Source index for each destination step: floor(i * srcExtent / dstExtent) (the step i
-// counted from the far end when mirrored), -1 outside the source target. The table is built with one division per entry.
+// Source index for each destination step, -1 outside the source target.
 void BuildMap(std::vector<int>& map, int dstStart, int from, int to, int dstExtent, int srcStart, int srcExtent,
               bool mirror, int srcLimit) {
-  map.resize(static_cast<size_t>(std::max(0, to - from)));
-  for (int d = from; d < to; ++d) {
-    int64_t i = d - dstStart;
-    if (mirror) i = dstExtent - 1 - i;  // the stretched picture, flipped
-    int64_t j = i * srcExtent / dstExtent;
-    int64_t s = srcStart + j;
-    map[static_cast<size_t>(d - from)] = (s < 0 || s >= srcLimit) ? -1 : static_cast<int>(s);
+  const int n = std::max(0, to - from);
+  std::vector<int64_t> steps(static_cast<size_t>(n));
+  NearestSteps(from - dstStart, n, dstExtent, srcExtent, mirror, steps.data());
+  map.resize(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    int64_t s = srcStart + steps[static_cast<size_t>(k)];
+    map[static_cast<size_t>(k)] = (s < 0 || s >= srcLimit) ? -1 : static_cast<int>(s);
   }
 }
 
+// BitBlt's case: no scaling. Rows of the source copied (or combined) straight across.
+template <Conversion C>
+void Unscaled(const Target& dt, const RECT& r, const Target& st, int dx, int dy, const BlitParams& p) {
+  const uint8_t code = static_cast<uint8_t>(p.rop >> 16);
+  const int w = r.right - r.left;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint32_t* s = st.row(y + dy) + (r.left + dx);
+    uint32_t* d = dt.row(y) + r.left;
+    if (code == 0xCC) {
+      if (C == Conversion::None && p.keepsTopByte) std::memcpy(d, s, static_cast<size_t>(w) * 4);
+      else
+        for (int x = 0; x < w; ++x) d[x] = Convert<C>(s[x], p);
+    } else {
+      for (int x = 0; x < w; ++x) d[x] = Rop3(code, p.pattern, Convert<C>(s[x], p), d[x]) & 0x00FFFFFF;
+    }
+  }
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 }  // namespace
+
+void NearestSteps(int64_t first, int count, int dstExtent, int srcExtent, bool mirror, int64_t* out) {
+  if (count <= 0) return;
+  if (mirror) {
+    // i runs down from dstExtent - 1 - first.
+    int64_t i = dstExtent - 1 - first;
+    int64_t q = i * srcExtent / dstExtent, rem = i * srcExtent - q * dstExtent;
+    for (int k = 0; k < count; ++k) {
+      out[k] = q;
+      rem -= srcExtent;
+      while (rem < 0) {
+        rem += dstExtent;
+        --q;
+      }
+    }
+    return;
+  }
+  int64_t q = first * srcExtent / dstExtent, rem = first * srcExtent - q * dstExtent;
+  if (rem < 0) {  // floor for a negative first step
+    rem += dstExtent;
+    --q;
+  }
+  for (int k = 0; k < count; ++k) {
+    out[k] = q;
+    rem += srcExtent;
+    while (rem >= dstExtent) {
+      rem -= dstExtent;
+      ++q;
+    }
+  }
+}
 
 void StretchKernel(Dc& dst, const Target& dt, const RECT& dstDev, const Target& st, const RECT& srcRect,
                    bool mirrorX, bool mirrorY, BlitParams p) {
@@ -92,6 +145,30 @@ void StretchKernel(Dc& dst, const Target& dt, const RECT& dstDev, const Target& 
   vis.right = std::min<LONG>({vis.right, dstDev.right, dt.width});
   vis.bottom = std::min<LONG>({vis.bottom, dstDev.bottom, dt.height});
   if (vis.left >= vis.right || vis.top >= vis.bottom) return;
+  Target src = st;
+  std::vector<uint32_t> copy;
+  if (st.px == dt.px && Overlap(vis, srcRect)) {
+    // Reading and writing the same pixels: take a copy of the source first.
+    copy.assign(st.px, st.px + static_cast<size_t>(st.stride) * st.height);
+    src.px = copy.data();
+  }
+  if (sw == dw && sh == dh && !mirrorX && !mirrorY) {
+    // No scaling: limit the destination to where the source exists, then copy rows.
+    const int dx = srcRect.left - dstDev.left, dy = srcRect.top - dstDev.top;
+    vis.left = std::max<LONG>(vis.left, -dx);
+    vis.top = std::max<LONG>(vis.top, -dy);
+    vis.right = std::min<LONG>(vis.right, st.width - dx);
+    vis.bottom = std::min<LONG>(vis.bottom, st.height - dy);
+    if (vis.left >= vis.right || vis.top >= vis.bottom) return;
+    ForEachClipped(dst, dt, vis, [&](const RECT& r) {
+      switch (p.conversion) {
+        case Conversion::None: Unscaled<Conversion::None>(dt, r, src, dx, dy, p); break;
+        case Conversion::MonoToColor: Unscaled<Conversion::MonoToColor>(dt, r, src, dx, dy, p); break;
+        case Conversion::ColorToMono: Unscaled<Conversion::ColorToMono>(dt, r, src, dx, dy, p); break;
+      }
+    });
+    return;
+  }
   std::vector<int> cols, rows;
   BuildMap(cols, dstDev.left, vis.left, vis.right, dw, srcRect.left, sw, mirrorX, st.width);
   BuildMap(rows, dstDev.top, vis.top, vis.bottom, dh, srcRect.top, sh, mirrorY, st.height);
@@ -102,13 +179,6 @@ void StretchKernel(Dc& dst, const Target& dt, const RECT& dstDev, const Target& 
   if (p.identityCols) {
     for (int c : cols)
       if (c < 0) p.identityCols = false;
-  }
-  // Reading and writing the same pixels: take a copy of the source first.
-  Target src = st;
-  std::vector<uint32_t> copy;
-  if (st.px == dt.px) {
-    copy.assign(st.px, st.px + static_cast<size_t>(st.stride) * st.height);
-    src.px = copy.data();
   }
   ForEachClipped(dst, dt, vis, [&](const RECT& r) {
     switch (p.conversion) {
@@ -149,7 +219,7 @@ BOOL Blit(HDC hdcDst, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, 
   Dc* dst = Lookup<Dc>(hdcDst);
   if (dst == nullptr) return FALSE;
   if (!RopUsesSource(rop)) {
-    RECT r = Normalized(RECT{x, y, x + cx, y + cy});
+    RECT r = Normalized(ExtentRect(x, y, cx, cy));
     FillLogical(*dst, r, dst->st.brush, rop);
     return TRUE;
   }
@@ -160,11 +230,8 @@ BOOL Blit(HDC hdcDst, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, 
   if (std::llabs(cx) > limit || std::llabs(cy) > limit || std::llabs(cx1) > limit || std::llabs(cy1) > limit)
     return FALSE;
   bool mirrorX = (cx < 0) != (cx1 < 0), mirrorY = (cy < 0) != (cy1 < 0);
-  RECT d = Normalized(RECT{x, y, x + cx, y + cy});
-  RECT s = Normalized(RECT{x1, y1, x1 + cx1, y1 + cy1});
-  POINT od = DeviceOffset(*dst), os = DeviceOffset(*src);
-  d = RECT{d.left + od.x, d.top + od.y, d.right + od.x, d.bottom + od.y};
-  s = RECT{s.left + os.x, s.top + os.y, s.right + os.x, s.bottom + os.y};
+  RECT d = ToDeviceRect(Normalized(ExtentRect(x, y, cx, cy)), DeviceOffset(*dst));
+  RECT s = ToDeviceRect(Normalized(ExtentRect(x1, y1, cx1, cy1)), DeviceOffset(*src));
   Target dt = TargetOf(*dst), st = TargetOf(*src);
   if (!dt.valid() || !st.valid()) return TRUE;
   BlitParams p = ParamsFor(*dst, dt, src, st, rop);

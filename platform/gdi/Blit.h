@@ -20,6 +20,11 @@ struct BlitParams {
   bool identityCols = false;
 };
 
+// Nearest-neighbour steps: out[k] = floor(i * srcExtent / dstExtent) for the destination
+// steps i = first + k (counted from the far end, dstExtent - 1 - i, when mirrored), with
+// one division for the whole table and additions after it.
+void NearestSteps(int64_t first, int count, int dstExtent, int srcExtent, bool mirror, int64_t* out);
+
 // The raster operation's parameters for a destination DC and a source target.
 BlitParams ParamsFor(Dc& dst, const Target& dt, Dc* srcDc, const Target& st, DWORD rop);
 // Copies srcRect of st (device pixels of the source) onto dstDev (device pixels of the

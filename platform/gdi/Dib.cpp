@@ -160,31 +160,31 @@ void FastDibCopy(Dc& dc, const Target& dt, const RECT& D, const DibView& v, cons
   vis.bottom = std::min<LONG>({vis.bottom, D.bottom, dt.height});
   if (vis.left >= vis.right || vis.top >= vis.bottom) return;
   const int bytesPerPixel = v.bpp / 8;
-  std::vector<int> offsets(static_cast<size_t>(vis.right - vis.left));
+  const int visW = vis.right - vis.left, visH = vis.bottom - vis.top;
+  std::vector<int64_t> steps(static_cast<size_t>(std::max(visW, visH)));
+  NearestSteps(vis.left - D.left, visW, dw, sw, mx, steps.data());
+  std::vector<int> offsets(static_cast<size_t>(visW));
   int validFrom = vis.right, validTo = vis.left;  // the mapping is monotonic: valid columns are contiguous
-  for (int x = vis.left; x < vis.right; ++x) {
-    int64_t i = x - D.left;
-    if (mx) i = dw - 1 - i;
-    int64_t j = i * sw / dw;
-    int64_t sx = S.left + j;
+  for (int k = 0; k < visW; ++k) {
+    int64_t sx = S.left + steps[static_cast<size_t>(k)];
     bool ok = sx >= 0 && sx < v.width;
-    offsets[static_cast<size_t>(x - vis.left)] = ok ? static_cast<int>(sx) * bytesPerPixel : 0;
+    offsets[static_cast<size_t>(k)] = ok ? static_cast<int>(sx) * bytesPerPixel : 0;
     if (ok) {
-      validFrom = std::min(validFrom, x);
-      validTo = std::max(validTo, x + 1);
+      validFrom = std::min(validFrom, vis.left + k);
+      validTo = std::max(validTo, vis.left + k + 1);
     }
   }
   if (validFrom >= validTo) return;
-  std::vector<const uint8_t*> rows(static_cast<size_t>(vis.bottom - vis.top));
-  for (int y = vis.top; y < vis.bottom; ++y) {
-    int64_t i = y - D.top;
-    if (my) i = dh - 1 - i;
-    int64_t j = i * sh / dh;
-    int64_t sy = S.top + j;
-    rows[static_cast<size_t>(y - vis.top)] =
+  NearestSteps(vis.top - D.top, visH, dh, sh, my, steps.data());
+  std::vector<const uint8_t*> rows(static_cast<size_t>(visH));
+  for (int k = 0; k < visH; ++k) {
+    int64_t sy = S.top + steps[static_cast<size_t>(k)];
+    rows[static_cast<size_t>(k)] =
         (sy >= 0 && sy < v.height) ? v.bits + v.stride * static_cast<size_t>(StoredRow(v, static_cast<int>(sy)))
                                    : nullptr;
   }
+  // 24-bit pixels are read as one 32-bit word where the word stays inside the row.
+  const int wordLimit = static_cast<int>(v.stride) - 4;
   ForEachClipped(dc, dt, vis, [&](const RECT& c) {
     const int x0 = std::max<int>(c.left, validFrom), x1 = std::min<int>(c.right, validTo);
     if (x0 >= x1) return;
@@ -199,7 +199,13 @@ void FastDibCopy(Dc& dc, const Target& dt, const RECT& D, const DibView& v, cons
       if (s == previousSrc) {
         std::memcpy(d, previousDst, static_cast<size_t>(n) * 4);
       } else if (bytesPerPixel == 3) {
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+        for (; i < n && off[i] <= wordLimit; ++i) {
+          uint32_t w;
+          std::memcpy(&w, s + off[i], 4);
+          d[i] = w & 0x00FFFFFF;
+        }
+        for (; i < n; ++i) {
           const uint8_t* p = s + off[i];
           d[i] = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
         }
@@ -223,10 +229,8 @@ void DrawDib(Dc& dc, int xDest, int yDest, int dw, int dh, int xSrc, int ySrc, i
   Target dt = TargetOf(dc);
   if (!dt.valid() || dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
   bool mx = (dw < 0) != (sw < 0), my = (dh < 0) != (sh < 0);
-  RECT d = Normalized(RECT{xDest, yDest, xDest + dw, yDest + dh});
-  RECT s = Normalized(RECT{xSrc, ySrc, xSrc + sw, ySrc + sh});
-  POINT o = DeviceOffset(dc);
-  d = RECT{d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y};
+  RECT d = ToDeviceRect(Normalized(ExtentRect(xDest, yDest, dw, dh)), DeviceOffset(dc));
+  RECT s = Normalized(ExtentRect(xSrc, ySrc, sw, sh));
   // To top-down rows of the image.
   if (v.bottomUp) s = RECT{s.left, v.height - s.bottom, s.right, v.height - s.top};
   if (rop == SRCCOPY && !dt.mono && v.bpp >= 24 && !v.bitfields) {

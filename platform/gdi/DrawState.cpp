@@ -13,7 +13,8 @@ class ClipScope {
  public:
   ClipScope(HDC hdc, Dc& dc, int x, int y, int cx, int cy)
       : hdc_(hdc), hadClip_(dc.st.hasUserClip), saved_(dc.st.userClip) {
-    IntersectClipRect(hdc, x, y, x + cx, y + cy);
+    RECT box = ExtentRect(x, y, cx, cy);
+    IntersectClipRect(hdc, box.left, box.top, box.right, box.bottom);
   }
   ~ClipScope() {
     // Looked up again: a callback may have deleted the DC.
@@ -72,7 +73,7 @@ void PaintShape(Dc& dc, const Shape& s, int x, int y, COLORREF color) {
   Target t = TargetOf(dc);
   if (!t.valid()) return;
   POINT o = DeviceOffset(dc);
-  RECT d{x + o.x, y + o.y, x + o.x + s.width, y + o.y + s.height};
+  RECT d = ToDeviceRect(ExtentRect(x, y, s.width, s.height), o);
   uint32_t px = TargetPixel(t, color);
   ForEachClipped(dc, t, d, [&](const RECT& r) {
     for (int yy = r.top; yy < r.bottom; ++yy) {
@@ -110,7 +111,7 @@ BOOL DrawStateText(Dc& dc, HBRUSH brush, LPCSTR text, int length, int x, int y, 
   COLORREF color = (flags & DSS_MONO) ? MonoColor(dc, brush) : dc.st.textColor;
   if (dc.st.bkMode == OPAQUE && !(flags & DSS_MONO)) {
     FontFace* face = FaceOf(dc.st.font);
-    FillColorLogical(dc, RECT{x, y, x + TextWidth(face, s.data(), n), y + LineHeight(face)}, dc.st.bkColor);
+    FillColorLogical(dc, ExtentRect(x, y, TextWidth(face, s.data(), n), LineHeight(face)), dc.st.bkColor);
   }
   DrawTextLine(dc, x, y, s.data(), n, color, nullptr, &underlines, nullptr);
   return TRUE;
@@ -133,7 +134,7 @@ BOOL DrawStateBitmap(Dc& dc, HBRUSH brush, Bitmap& b, int x, int y, UINT flags) 
   st.mono = b.mono;
   st.alpha = b.hasAlpha;
   POINT o = DeviceOffset(dc);
-  RECT d{x + o.x, y + o.y, x + o.x + b.width, y + o.y + b.height};
+  RECT d = ToDeviceRect(ExtentRect(x, y, b.width, b.height), o);
   BlitParams p = ParamsFor(dc, dt, nullptr, st, SRCCOPY);
   StretchKernel(dc, dt, d, st, RECT{0, 0, b.width, b.height}, false, false, p);
   return TRUE;

@@ -166,7 +166,7 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
   lay.tabWidth = std::max(1, 8 * AveCharWidth(face));
   lay.text = &s;
   const int lineHeight = LineHeight(face);
-  const int maxWidth = rect->right - rect->left;
+  const int maxWidth = Sat(int64_t{rect->right} - rect->left);
 
   std::vector<Line> lines;
   if (format & DT_SINGLELINE) {
@@ -203,26 +203,26 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
     if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) Ellipsize(s, line, lay, maxWidth);
     widest = std::max(widest, line.width);
   }
-  const int total = static_cast<int>(lines.size()) * lineHeight;
+  const int total = Sat(static_cast<int64_t>(lines.size()) * lineHeight);
 
   if (format & DT_CALCRECT) {
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + total;
+    rect->right = Sat(int64_t{rect->left} + widest);
+    rect->bottom = Sat(int64_t{rect->top} + total);
     return total;
   }
   int y = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-    else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+    if (format & DT_VCENTER) y = Sat(rect->top + (int64_t{rect->bottom} - rect->top - lineHeight) / 2);
+    else if (format & DT_BOTTOM) y = Sat(int64_t{rect->bottom} - lineHeight);
   }
   const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
   RECT box = *rect;
   for (const Line& line : lines) {
-    int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (maxWidth - line.width) / 2;
-    else if (format & DT_RIGHT) x = rect->right - line.width;
+    int x = Sat(rect->left);
+    if (format & DT_CENTER) x = Sat(rect->left + (int64_t{maxWidth} - line.width) / 2);
+    else if (format & DT_RIGHT) x = Sat(int64_t{rect->right} - line.width);
     if (dc->st.bkMode == OPAQUE && line.width > 0) {
-      RECT cell{x, y, x + line.width, y + lineHeight};
+      RECT cell = ExtentRect(x, y, line.width, lineHeight);
       if (clip != nullptr) {
         cell.left = std::max(cell.left, box.left);
         cell.top = std::max(cell.top, box.top);
@@ -232,8 +232,8 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
       FillColorLogical(*dc, cell, dc->st.bkColor);
     }
     DrawLine(*dc, lay, line, x, y, clip ? &box : nullptr, underlines);
-    y += lineHeight;
+    y = Sat(int64_t{y} + lineHeight);
   }
-  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect->top;
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return Sat(int64_t{y} - rect->top);
   return total;
 }

@@ -9,13 +9,16 @@
 namespace gdi {
 
 // A device context drawing on `surface` with its logical (0, 0) at (originX, originY) of the
-// surface, clipped to the union of `clipRects` (surface coordinates, right/bottom exclusive).
+// surface, clipped to the union of `clipRects` (surface coordinates, right/bottom exclusive;
+// a null list means the whole surface, an empty one nothing).
 // Selected objects start as the stock white brush, black pen and system font. Freed by
 // DeleteDC. Returns null when the object table is full or an allocation fails.
 HDC CreateSurfaceDC(display::Surface* surface, int originX, int originY, const RECT* clipRects,
                     int clipCount);
 // Points an existing surface DC at a new surface, origin and clip (the window moved, the
-// surface was re-created, or a paint narrowed the clip).
+// surface was re-created, or a paint narrowed the clip). Attributes, selected objects and
+// clip rectangles set through the DC (IntersectClipRect, ExcludeClipRect) stay, and move
+// with the origin.
 BOOL RetargetSurfaceDC(HDC hdc, display::Surface* surface, int originX, int originY, const RECT* clipRects,
                        int clipCount);
 // A DC of the whole screen (GetDC(NULL)): its drawing goes nowhere, but it answers

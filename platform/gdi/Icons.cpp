@@ -29,7 +29,7 @@ bool DrawIconCore(Dc& dc, Icon& icon, int x, int y, int cx, int cy, UINT flags) 
   Target t = TargetOf(dc);
   if (!t.valid()) return true;
   POINT o = DeviceOffset(dc);
-  RECT d{x + o.x, y + o.y, x + o.x + cx, y + o.y + cy};
+  RECT d = ToDeviceRect(ExtentRect(x, y, cx, cy), o);
   const int w = icon.width, h = icon.height;
   const bool colored = !icon.color.empty();
   const bool doMask = (flags & DI_MASK) != 0, doImage = (flags & DI_IMAGE) != 0;
@@ -252,7 +252,7 @@ BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON handle, int cx, int cy, UINT
   if (cx == 0) cx = (flags & DI_DEFAULTSIZE) ? 32 : icon->width;
   if (cy == 0) cy = (flags & DI_DEFAULTSIZE) ? 32 : icon->height;
   if ((flags & DI_NORMAL) == 0) flags |= DI_NORMAL;
-  if (flicker != nullptr) FillLogical(*dc, RECT{x, y, x + cx, y + cy}, flicker, PATCOPY);
+  if (flicker != nullptr) FillLogical(*dc, ExtentRect(x, y, cx, cy), flicker, PATCOPY);
   return DrawIconCore(*dc, *icon, x, y, cx, cy, flags) ? TRUE : FALSE;
 }
 

@@ -117,7 +117,7 @@ struct DcState {
   POINT windowOrg{0, 0};
   POINT current{0, 0};
   bool hasUserClip = false;
-  Region userClip;  // device coordinates
+  Region userClip;  // device pixels relative to the DC's origin
 };
 
 struct Dc : Object {
@@ -196,10 +196,24 @@ HBITMAP NewBitmap(int width, int height, bool mono, Bitmap** out);
 // ------------------------------------------------------------------------------------
 Target TargetOf(Dc& dc);
 const Region& ClipOf(Dc& dc);
+// Coordinates are kept within +-2^28 after any arithmetic on what callers pass, so that
+// sums of coordinates, offsets and extents never overflow.
+constexpr int64_t kCoordLimit = int64_t{1} << 28;
+inline LONG Sat(int64_t v) {
+  return static_cast<LONG>(v < -kCoordLimit ? -kCoordLimit : (v > kCoordLimit ? kCoordLimit : v));
+}
 // Logical -> device offset.
 inline POINT DeviceOffset(const Dc& dc) {
-  return POINT{dc.origin.x + dc.st.viewportOrg.x - dc.st.windowOrg.x,
-               dc.origin.y + dc.st.viewportOrg.y - dc.st.windowOrg.y};
+  return POINT{Sat(int64_t{dc.origin.x} + dc.st.viewportOrg.x - dc.st.windowOrg.x),
+               Sat(int64_t{dc.origin.y} + dc.st.viewportOrg.y - dc.st.windowOrg.y)};
+}
+inline RECT ToDeviceRect(const RECT& r, POINT o) {
+  return RECT{Sat(int64_t{r.left} + o.x), Sat(int64_t{r.top} + o.y), Sat(int64_t{r.right} + o.x),
+              Sat(int64_t{r.bottom} + o.y)};
+}
+// The rectangle at (x, y) of extent (cx, cy), saturated.
+inline RECT ExtentRect(int x, int y, int64_t cx, int64_t cy) {
+  return RECT{Sat(x), Sat(y), Sat(x + cx), Sat(y + cy)};
 }
 inline void MarkClipDirty(Dc& dc) { dc.clipDirty = true; }
 // Adjusts selection references of every object in a state (+1 or -1).

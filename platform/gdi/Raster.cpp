@@ -74,8 +74,7 @@ bool BrushPixel(const Target& t, HBRUSH brush, uint32_t* px) {
 
 namespace {
 RECT ToDevice(Dc& dc, const RECT& r) {
-  POINT o = DeviceOffset(dc);
-  return RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+  return ToDeviceRect(r, DeviceOffset(dc));
 }
 }  // namespace
 
@@ -209,9 +208,9 @@ int WINAPI FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   const RECT& r = *rect;
   if (r.left >= r.right || r.top >= r.bottom) return 1;
   FillLogical(*dc, RECT{r.left, r.top, r.right, r.top + 1}, brush, PATCOPY);
-  if (r.bottom - r.top > 1) FillLogical(*dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, brush, PATCOPY);
+  if (int64_t{r.bottom} - r.top > 1) FillLogical(*dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, brush, PATCOPY);
   FillLogical(*dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, brush, PATCOPY);
-  if (r.right - r.left > 1) FillLogical(*dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, brush, PATCOPY);
+  if (int64_t{r.right} - r.left > 1) FillLogical(*dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, brush, PATCOPY);
   return 1;
 }
 
@@ -225,7 +224,7 @@ BOOL WINAPI InvertRect(HDC hdc, const RECT* rect) {
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   Dc* dc = Lookup<Dc>(hdc);
   if (dc == nullptr || RopUsesSource(rop)) return FALSE;
-  RECT r = Normalized(RECT{x, y, x + w, y + h});
+  RECT r = Normalized(ExtentRect(x, y, w, h));
   FillLogical(*dc, r, dc->st.brush, rop);
   return TRUE;
 }
@@ -243,9 +242,10 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   }
   FillLogical(*dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, dc->st.brush, PATCOPY);
   POINT o = DeviceOffset(*dc);
-  int l = r.left + o.x, t = r.top + o.y, rr = r.right + o.x - 1, b = r.bottom + o.y - 1;
+  RECT dev = ToDeviceRect(r, o);
+  int l = dev.left, t = dev.top, rr = dev.right - 1, b = dev.bottom - 1;
   Target tg = TargetOf(*dc);
-  if (!tg.valid() || r.right - r.left < 1 || r.bottom - r.top < 1 || !LineWorthDrawing(tg, l, t, rr, b)) return TRUE;
+  if (!tg.valid() || int64_t{r.right} - r.left < 1 || int64_t{r.bottom} - r.top < 1 || !LineWorthDrawing(tg, l, t, rr, b)) return TRUE;
   DrawLineDevice(*dc, l, t, rr, t);
   DrawLineDevice(*dc, rr, t, rr, b);
   DrawLineDevice(*dc, rr, b, l, b);
@@ -265,8 +265,8 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
   Dc* dc = Lookup<Dc>(hdc);
   if (dc == nullptr) return FALSE;
   POINT o = DeviceOffset(*dc);
-  int x0 = dc->st.current.x + o.x, y0 = dc->st.current.y + o.y;
-  int x1 = x + o.x, y1 = y + o.y;
+  int x0 = Sat(int64_t{dc->st.current.x} + o.x), y0 = Sat(int64_t{dc->st.current.y} + o.y);
+  int x1 = Sat(int64_t{x} + o.x), y1 = Sat(int64_t{y} + o.y);
   dc->st.current = POINT{x, y};
   Target t = TargetOf(*dc);
   if (t.valid() && LineWorthDrawing(t, x0, y0, x1, y1)) DrawLineDevice(*dc, x0, y0, x1, y1);
@@ -278,7 +278,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
   if (dc == nullptr) return CLR_INVALID;
   Target t = TargetOf(*dc);
   POINT o = DeviceOffset(*dc);
-  int dx = x + o.x, dy = y + o.y;
+  int dx = Sat(int64_t{x} + o.x), dy = Sat(int64_t{y} + o.y);
   if (!t.valid() || dx < 0 || dy < 0 || dx >= t.width || dy >= t.height || !ClipOf(*dc).Contains(dx, dy))
     return CLR_INVALID;
   uint32_t p = TargetPixel(t, color);
@@ -291,7 +291,7 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
   if (dc == nullptr) return CLR_INVALID;
   Target t = TargetOf(*dc);
   POINT o = DeviceOffset(*dc);
-  int dx = x + o.x, dy = y + o.y;
+  int dx = Sat(int64_t{x} + o.x), dy = Sat(int64_t{y} + o.y);
   if (!t.valid() || dx < 0 || dy < 0 || dx >= t.width || dy >= t.height || !ClipOf(*dc).Contains(dx, dy))
     return CLR_INVALID;
   return ColorOf(t.row(dy)[dx] & 0x00FFFFFF);
@@ -309,7 +309,7 @@ BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rect) {
   // pixel is visited once so that corners are not inverted twice.
   auto invert = [&](int lx, int ly) {
     if (((lx - r.left) + (ly - r.top)) % 2 != 0) return;
-    int dx = lx + o.x, dy = ly + o.y;
+    int dx = Sat(int64_t{lx} + o.x), dy = Sat(int64_t{ly} + o.y);
     if (dx < 0 || dy < 0 || dx >= t.width || dy >= t.height || !ClipOf(*dc).Contains(dx, dy)) return;
     uint32_t* p = t.row(dy) + dx;
     *p = (*p ^ 0x00FFFFFF) & 0x00FFFFFF;

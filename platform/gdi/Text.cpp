@@ -333,11 +333,11 @@ void DrawTextLine(Dc& dc, int x, int y, const char* text, int bytes, COLORREF co
   if (!t.valid()) return;
   const POINT o = DeviceOffset(dc);
   RECT clipDev;
-  if (clip != nullptr) clipDev = RECT{clip->left + o.x, clip->top + o.y, clip->right + o.x, clip->bottom + o.y};
+  if (clip != nullptr) clipDev = ToDeviceRect(*clip, o);
   const RECT* cd = clip != nullptr ? &clipDev : nullptr;
   const uint32_t px = TargetPixel(t, color);
-  const int baseline = y + o.y + face->ascent;
-  const int startX = x + o.x;
+  const int baseline = Sat(int64_t{y} + o.y + face->ascent);
+  const int startX = Sat(int64_t{x} + o.x);
   int pen = startX;
   size_t next = 0;  // next prefix underline to draw
   for (int i = 0; i < bytes;) {
@@ -353,7 +353,7 @@ void DrawTextLine(Dc& dc, int x, int y, const char* text, int bytes, COLORREF co
         Bar(dc, t, RECT{pen, top, pen + std::max(1, g.advance), top + face->underlineThickness}, px, cd);
       }
     }
-    pen += advance;
+    pen = Sat(int64_t{pen} + advance);
     if (pen - startX > (1 << 22)) break;  // far beyond anything a target shows
   }
   if (font != nullptr && font->log.lfUnderline) {
@@ -437,12 +437,12 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
       for (int i = 0; i < bytes;) {
         int at = i;
         NextCodePoint(text, bytes, i);
-        width += dx[at];
+        width = Sat(int64_t{width} + dx[at]);
       }
     } else {
       width = TextWidth(face, text, bytes);
     }
-    RECT cell{x, y, x + width, y + face->height};
+    RECT cell = ExtentRect(x, y, width, face->height);
     if (hasRect && (options & ETO_CLIPPED)) {
       cell.left = std::max(cell.left, box.left);
       cell.top = std::max(cell.top, box.top);

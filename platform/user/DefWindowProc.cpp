@@ -75,9 +75,11 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) SetWindowTextInternal(w, cs->lpszName);
       return TRUE;
     }
-    case WM_SETTEXT:
-      SetWindowTextInternal(w, reinterpret_cast<const char*>(lParam));
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      SetWindowTextInternal(w, IS_INTRESOURCE(text) ? "" : text);
       return TRUE;
+    }
     case WM_GETTEXT: return GetText(w, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE:

@@ -227,21 +227,34 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
   return TRUE;
 }
 
+namespace {
+
+HCURSOR& CurrentCursor() {
+  State& s = S();
+  if (!s.cursorKnown) {
+    s.cursorKnown = true;
+    s.cursor = gdi::SystemCursor(IDC_ARROW);
+  }
+  return s.cursor;
+}
+
+}  // namespace
+
 HCURSOR WINAPI SetCursor(HCURSOR cursor) {
   State& s = S();
-  HCURSOR prev = s.cursor;
+  HCURSOR prev = CurrentCursor();
   s.cursor = cursor;
   ApplyCursor(cursor, false);
   return prev;
 }
 
-HCURSOR WINAPI GetCursor() { return S().cursor; }
+HCURSOR WINAPI GetCursor() { return CurrentCursor(); }
 
 int WINAPI ShowCursor(BOOL show) {
   State& s = S();
   int before = s.cursorShowCount;
   s.cursorShowCount += show ? 1 : -1;
-  if ((before < 0) != (s.cursorShowCount < 0)) ApplyCursor(s.cursor, true);
+  if ((before < 0) != (s.cursorShowCount < 0)) ApplyCursor(CurrentCursor(), true);
   return s.cursorShowCount;
 }
 

@@ -111,13 +111,26 @@ POINT SurfaceOrigin(const Window* w) {
 }
 
 bool IsVisibleChain(const Window* w) {
-  while (w) {
-    if (!(w->style & WS_VISIBLE)) return false;
-    if (!w->parent) return true;
-    w = W(w->parent);
+  // The children of a minimised window are not shown: it shows its icon alone.
+  for (const Window* x = w; x; x = x->parent ? W(x->parent) : nullptr) {
+    if (!(x->style & WS_VISIBLE)) return false;
+    if (x != w && (x->style & WS_MINIMIZE)) return false;
+    if (!x->parent) return true;
   }
   return false;
 }
+
+namespace {
+
+bool StyleVisibleChain(const Window* w) {
+  for (; w; w = w->parent ? W(w->parent) : nullptr) {
+    if (!(w->style & WS_VISIBLE)) return false;
+    if (!w->parent) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void InvalidateParentArea(Window* w, const RECT& rectInParent) {
   if (!w->parent) return;
@@ -156,6 +169,8 @@ void MovedByDesktop(HWND top, int x, int y) {
   Window* w = W(top);
   if (!w || w->parent || (w->rect.left == x && w->rect.top == y)) return;
   int width = w->Width(), height = w->Height();
+  x = ClampCoord(x);
+  y = ClampCoord(y);
   w->rect = RECT{x, y, x + width, y + height};
   SendPosChanged(top, nullptr, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -182,7 +197,7 @@ using namespace user;
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
   if (IsDesktop(hWnd)) return TRUE;
   Window* w = W(hWnd);
-  return (w && IsVisibleChain(w)) ? TRUE : FALSE;
+  return (w && StyleVisibleChain(w)) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd) {
@@ -293,11 +308,11 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int 
   RECT old = w->rect;
   RECT now = old;
   if (!(flags & SWP_NOMOVE)) {
-    now.left = wp.x;
-    now.top = wp.y;
+    now.left = ClampCoord(wp.x);
+    now.top = ClampCoord(wp.y);
   }
-  int width = (flags & SWP_NOSIZE) ? w->Width() : std::max(wp.cx, 0);
-  int height = (flags & SWP_NOSIZE) ? w->Height() : std::max(wp.cy, 0);
+  int width = (flags & SWP_NOSIZE) ? w->Width() : ClampSize(wp.cx);
+  int height = (flags & SWP_NOSIZE) ? w->Height() : ClampSize(wp.cy);
   now.right = now.left + width;
   now.bottom = now.top + height;
   bool moved = now.left != old.left || now.top != old.top;

@@ -62,6 +62,17 @@ bool IsDoubleClick(HWND target, int button, const display::Event& ev) {
   return dbl;
 }
 
+// The visible, enabled window that `owner` owns (directly or through others), topmost first.
+HWND EnabledPopupOf(HWND owner) {
+  for (HWND t : S().topLevels) {
+    Window* w = W(t);
+    if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED) || (w->exStyle & WS_EX_TOOLWINDOW)) continue;
+    for (HWND o = w->owner; o; o = W(o) ? W(o)->owner : nullptr)
+      if (o == owner) return t;
+  }
+  return nullptr;
+}
+
 void Mouse(const display::Event& ev) {
   State& s = S();
   s.pointer = POINT{ev.x, ev.y};
@@ -85,7 +96,13 @@ void Mouse(const display::Event& ev) {
 
   if (!captured) {
     SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, msg));
-    if (!W(target) || hit == HTERROR) return;
+    if (!W(target)) return;
+    if (hit == HTERROR) {
+      // A press on a window disabled by its modal popup brings that popup forward.
+      if (down)
+        if (HWND popup = EnabledPopupOf(target)) SetActiveInternal(popup, WA_CLICKACTIVE);
+      return;
+    }
     if (down) {
       HWND top = RootOf(target);
       if (top != s.active || !s.appActive) {

@@ -101,6 +101,7 @@ struct State {
   std::deque<MSG> input;           // input messages made from raw events
   bool quit = false;
   int quitCode = 0;
+  bool waiting = false;  // inside Display::WaitEvent (its idle handler may post or invalidate)
 
   std::vector<Timer> timers;
   UINT_PTR nextThreadTimerId = 0x7F00;
@@ -129,12 +130,19 @@ struct State {
   bool lastDownWasDouble = false;
 
   HCURSOR cursor = nullptr;
+  bool cursorKnown = false;      // the arrow until someone sets another
   HCURSOR sentCursor = nullptr;  // what the display shows
   bool cursorSent = false;
   int cursorShowCount = 0;
 };
 
 State& S();
+
+// Window coordinates and sizes stay within 16 bits, so that rectangle arithmetic never
+// overflows whatever a caller passes.
+constexpr int kMaxCoord = 32767;
+inline int ClampCoord(int v) { return v < -kMaxCoord ? -kMaxCoord : (v > kMaxCoord ? kMaxCoord : v); }
+inline int ClampSize(int v) { return v < 0 ? 0 : (v > kMaxCoord ? kMaxCoord : v); }
 
 // The window behind a handle, or null for a stale, foreign or null handle (and the desktop).
 Window* W(HWND h);
@@ -182,6 +190,7 @@ void PurgeMessagesOf(HWND hwnd);
 void KillTimersOf(HWND hwnd);
 bool MatchesWindowFilter(HWND msgWindow, HWND filter);
 void PostFront(const MSG& m);
+void WakeIfWaiting();
 void TranslateRaw(const display::Event& ev);  // Input.cpp
 HWND TopFromDisplay(int displayId);
 

@@ -62,8 +62,11 @@ Timer* DueTimer(HWND filter, uint64_t now) {
   return best;
 }
 
-int64_t NextDeadline(HWND filter) {
+// The earliest deadline of a timer the caller's filter lets through: a timer it filters out
+// must not wake the wait again and again.
+int64_t NextDeadline(HWND filter, UINT min, UINT max) {
   int64_t best = -1;
+  if (!InRange(WM_TIMER, min, max)) return best;
   for (const Timer& t : S().timers) {
     if (!MatchesWindowFilter(t.hwnd, filter)) continue;
     if (best < 0 || static_cast<int64_t>(t.due) < best) best = static_cast<int64_t>(t.due);
@@ -129,7 +132,7 @@ bool Available(HWND filter) {
 }
 
 // Presents what was drawn, then waits in the display for input or the next timer.
-void Block(HWND filter) {
+void Block(HWND filter, UINT min, UINT max) {
   State& s = S();
   PresentAll();
   display::Display* d = Disp();
@@ -138,7 +141,10 @@ void Block(HWND filter) {
     return;
   }
   display::Event ev;
-  if (d->WaitEvent(ev, NextDeadline(filter)) && ev.type != display::EventType::None) s.raw.push_back(ev);
+  s.waiting = true;
+  bool got = d->WaitEvent(ev, NextDeadline(filter, min, max));
+  s.waiting = false;
+  if (got && ev.type != display::EventType::None) s.raw.push_back(ev);
 }
 
 bool ValidFilter(HWND hWnd) { return !hWnd || hWnd == kThreadMessagesOnly || W(hWnd); }
@@ -164,6 +170,12 @@ void KillTimersOf(HWND hwnd) {
 }
 
 void PostFront(const MSG& m) { S().posted.push_front(m); }
+
+// What is made while the display waits (by its idle handler) ends the wait, as new input does.
+void WakeIfWaiting() {
+  if (!S().waiting) return;
+  if (display::Display* d = Disp()) d->Wake();
+}
 
 }  // namespace user
 
@@ -202,6 +214,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   s.posted.push_back(MSG{hWnd, msg, wParam, lParam, static_cast<DWORD>(NowMs()), PointerNow()});
+  WakeIfWaiting();
   return TRUE;
 }
 
@@ -209,6 +222,7 @@ void WINAPI PostQuitMessage(int exitCode) {
   State& s = S();
   s.quit = true;
   s.quitCode = exitCode;
+  WakeIfWaiting();
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
@@ -222,7 +236,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
       SetError(ERROR_INVALID_WINDOW_HANDLE);
       return -1;
     }
-    Block(hWnd);
+    Block(hWnd, filterMin, filterMax);
   }
 }
 
@@ -234,7 +248,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, U
 }
 
 BOOL WINAPI WaitMessage() {
-  if (!Available(nullptr)) Block(nullptr);
+  if (!Available(nullptr)) Block(nullptr, 0, 0);
   return TRUE;
 }
 
@@ -272,6 +286,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
       t.elapse = elapse;
       t.proc = proc;
       t.due = due;
+      WakeIfWaiting();
       return id;
     }
   }
@@ -290,6 +305,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     } while (id == 0 || used(id));
   }
   s.timers.push_back(Timer{hWnd, id, elapse, proc, due});
+  WakeIfWaiting();
   return id;
 }
 

@@ -133,9 +133,13 @@ void Invalidate(Window* w, const RECT* rect, UINT flags) {
     if (any) {
       w->update.Add(r);
       if (flags & RDW_ERASE) w->erasePending = true;
+      WakeIfWaiting();
     }
   }
-  if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+  if (flags & RDW_INTERNALPAINT) {
+    w->internalPaint = true;
+    WakeIfWaiting();
+  }
   if (flags & RDW_VALIDATE) {
     if (!rect)
       w->update.Clear();
@@ -207,15 +211,20 @@ void PresentAll() {
   for (HWND t : s.topLevels) {
     Window* w = W(t);
     if (!w || w->damage.Empty() || w->displayId == 0) continue;
+    // The surface may have changed size since the drawing: present only what it has.
+    display::Surface* surface = d->GetSurface(w->displayId);
+    RECT bounds{0, 0, surface ? surface->width : 0, surface ? surface->height : 0};
     std::vector<int> rects;
     for (const RECT& r : w->damage.Rects()) {
-      rects.push_back(r.left);
-      rects.push_back(r.top);
-      rects.push_back(r.right - r.left);
-      rects.push_back(r.bottom - r.top);
+      RECT cut;
+      if (!RectList::Intersection(r, bounds, &cut)) continue;
+      rects.push_back(cut.left);
+      rects.push_back(cut.top);
+      rects.push_back(cut.right - cut.left);
+      rects.push_back(cut.bottom - cut.top);
     }
     w->damage.Clear();
-    d->Present(w->displayId, rects.data(), static_cast<int>(rects.size() / 4));
+    if (!rects.empty()) d->Present(w->displayId, rects.data(), static_cast<int>(rects.size() / 4));
   }
 }
 

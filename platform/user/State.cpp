@@ -89,15 +89,21 @@ uint64_t NowMs() {
 
 LRESULT CallHooks(int code, WPARAM wParam, LPARAM lParam) {
   State& s = S();
+  LRESULT r = 0;
   for (const Hook& h : s.hooks) {
     if (!h.alive) continue;
     HOOKPROC proc = h.proc;
     ++s.hookCalls;
-    LRESULT r = proc(code, wParam, lParam);
+    r = proc(code, wParam, lParam);
     --s.hookCalls;
-    return r;
+    break;
   }
-  return 0;
+  if (s.hookCalls == 0) {
+    // Drop the hooks unhooked while the chain ran.
+    for (size_t k = s.hooks.size(); k-- > 0;)
+      if (!s.hooks[k].alive) s.hooks.erase(s.hooks.begin() + static_cast<long>(k));
+  }
+  return r;
 }
 
 }  // namespace user
@@ -142,11 +148,6 @@ LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam
     --s.hookCalls;
     return r;
   }
-  if (s.hookCalls == 0) {
-    // Drop hooks unhooked while a chain ran.
-    for (size_t k = s.hooks.size(); k-- > 0;)
-      if (!s.hooks[k].alive) s.hooks.erase(s.hooks.begin() + k);
-  }
   return 0;
 }
 
@@ -185,6 +186,7 @@ void ResetWindowManager() {
   s.lastDownTime = 0;
   s.lastDownWasDouble = false;
   s.cursor = nullptr;
+  s.cursorKnown = false;
   s.cursorSent = false;
   s.cursorShowCount = 0;
   // Classes stay registered, as they do for the life of a process; their window counts are 0 now.

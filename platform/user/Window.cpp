@@ -240,8 +240,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) width = height = 0;
   }
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  x = ClampCoord(x);
+  y = ClampCoord(y);
+  width = ClampSize(width);
+  height = ClampSize(height);
+  if (windowName && IS_INTRESOURCE(windowName)) windowName = "";  // an ordinal is no text
 
   Window* w = NewWindow();
   if (!w) {
@@ -292,7 +295,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     if (!(w = W(h))) return nullptr;
     // The hook may have moved or resized the window to be.
-    w->rect = RECT{cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
+    int hx = ClampCoord(cs.x), hy = ClampCoord(cs.y);
+    w->rect = RECT{hx, hy, hx + ClampSize(cs.cx), hy + ClampSize(cs.cy)};
   }
 
   if (!SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {

@@ -229,6 +229,11 @@ TEST(DibRuntimeClass, RecordsOfBothClasses) {
   EXPECT_STREQ(base->m_lpszClassName, "CDib");
   EXPECT_EQ(base->m_wSchema, 0xFFFFu);
   EXPECT_EQ(base->m_pfnCreateObject, nullptr);
+  EXPECT_EQ(rgb->m_pBaseClass, RUNTIME_CLASS(CDib));
+  EXPECT_EQ(base->m_pBaseClass, RUNTIME_CLASS(CObject));
+  EXPECT_EQ(rgb->m_nObjectSize, static_cast<int>(sizeof(CDibRGB24)));
+  EXPECT_FALSE(dib.IsSerializable());
+  EXPECT_EQ(RUNTIME_CLASS(CDibRGB24)->CreateObject(), nullptr);
   EXPECT_TRUE(dib.IsKindOf(RUNTIME_CLASS(CDibRGB24)));
   EXPECT_TRUE(dib.IsKindOf(RUNTIME_CLASS(CDib)));
   EXPECT_TRUE(dib.IsKindOf(RUNTIME_CLASS(CObject)));
@@ -258,7 +263,10 @@ TEST(DibVirtualTable, SlotsInTheirOrder) {
       Slot(&CDib::DrawRegion),    Slot(&CDib::GetRowAddress),  Slot(&CDib::Create),
       Slot(&CDib::GetBits)};
   EXPECT_EQ(Slot(&CDib::GetRuntimeClass), 0);
-  for (std::size_t i = 1; i < sizeof(slots) / sizeof(slots[0]); ++i) EXPECT_EQ(slots[i], slots[i - 1] + 1) << i;
+  // The image operations follow the framework's own slots (Serialize and what it adds after).
+  EXPECT_GT(slots[1], slots[0]);
+  EXPECT_GT(slots[1], Slot(&CObject::AssertValid));
+  for (std::size_t i = 2; i < sizeof(slots) / sizeof(slots[0]); ++i) EXPECT_EQ(slots[i], slots[i - 1] + 1) << i;
   // The derived class keeps the slots and adds none before them.
   EXPECT_EQ(Slot(&CDibRGB24::GetBits), slots[sizeof(slots) / sizeof(slots[0]) - 1]);
   EXPECT_EQ(Slot(&CDibRGB24::GetPixel), slots[1]);

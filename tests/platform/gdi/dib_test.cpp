@@ -125,6 +125,16 @@ TEST_F(Dibs, PalettedFormats) {
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);
+    // SetDIBitsToDevice onto a device bitmap, then GetDIBits back at 24 bits.
+    MemoryDC target(5, 1);
+    EXPECT_EQ(SetDIBitsToDevice(target.dc(), 0, 0, 5, 1, 0, 0, 0, 1, d.bits.data(), d.bmi(), DIB_RGB_COLORS), 1);
+    Dib back(5, 1, 24);
+    ASSERT_EQ(GetDIBits(target.dc(), target.bitmap(), 0, 1, back.bits.data(), back.bmi(), DIB_RGB_COLORS), 1);
+    for (int x = 0; x < 5; ++x) {
+      const uint8_t* px = back.row(0) + 3 * x;
+      uint32_t got = (uint32_t(px[2]) << 16) | (uint32_t(px[1]) << 8) | px[0];
+      EXPECT_EQ(got, pal[x % colors]) << "round trip, bpp " << bpp << " x " << x;
+    }
   }
 }
 
@@ -267,6 +277,28 @@ TEST_F(Dibs, CreateBitmapFormats) {
   EXPECT_EQ(CreateBitmap(-1, 4, 1, 32, nullptr), nullptr);
   EXPECT_EQ(CreateBitmap(1 << 20, 1 << 20, 1, 32, nullptr), nullptr) << "too large";
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 100000, 100000), nullptr);
+}
+
+TEST_F(Dibs, CreateDIBitmapKeepsTheTopRowOnTopInBothOrientations) {
+  for (int sign : {1, -1}) {
+    Dib d(1, 2 * sign, 24);
+    // The top row is the last stored row of a bottom-up DIB and the first of a top-down one.
+    d.Set24(0, sign > 0 ? 1 : 0, 0x0000AA);
+    d.Set24(0, sign > 0 ? 0 : 1, 0x0000BB);
+    HBITMAP bmp = CreateDIBitmap(nullptr, &d.header(), CBM_INIT, d.bits.data(), d.bmi(), DIB_RGB_COLORS);
+    ASSERT_NE(bmp, nullptr);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0, 0, 0xAA)) << sign;
+    EXPECT_EQ(GetPixel(mem, 0, 1), RGB(0, 0, 0xBB)) << sign;
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+  }
+  Dib d(1, 1, 24);
+  EXPECT_EQ(CreateDIBitmap(nullptr, nullptr, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(CreateDIBitmap(nullptr, &d.header(), CBM_INIT, nullptr, d.bmi(), DIB_RGB_COLORS), nullptr)
+      << "CBM_INIT without bits";
 }
 
 }  // namespace

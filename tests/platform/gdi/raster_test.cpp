@@ -1,5 +1,7 @@
 // Fills, frames, clipping by several rectangles, lines without their end point, pixels,
 // the focus rectangle, PatBlt and ETO_OPAQUE, checked pixel by pixel.
+#include <climits>
+
 #include "GdiFixture.h"
 
 namespace {
@@ -130,6 +132,17 @@ TEST_F(Raster, SurfaceOriginAndRetarget) {
   ASSERT_TRUE(gdi::SurfaceOf(c.dc(), &s, &origin));
   EXPECT_EQ(origin.x, 1);
   EXPECT_EQ(origin.y, 1);
+}
+
+TEST_F(Raster, AClipSetThroughTheDcMovesWithTheOrigin) {
+  Canvas c(6, 2);
+  IntersectClipRect(c.dc(), 0, 0, 2, 1);
+  ASSERT_TRUE(gdi::RetargetSurfaceDC(c.dc(), c.surface(), 3, 1, nullptr, -1));  // the window moved
+  RECT r{0, 0, 6, 2};
+  FillRect(c.dc(), &r, red_);
+  EXPECT_EQ(c.Picture(kRed),
+            "......\n"
+            "...##.\n");
 }
 
 TEST_F(Raster, FrameRectDrawsTheOneUnitBorder) {
@@ -308,6 +321,44 @@ TEST_F(Raster, DrawEdgeRaised) {
   EXPECT_EQ(c.at(3, 3), kBlack);     // dark shadow outside
   EXPECT_EQ(c.at(1, 1), kWhite);     // highlight inside
   EXPECT_EQ(c.at(2, 2), 0x808080u);  // shadow inside
+}
+
+TEST_F(Raster, ExtremeCoordinatesAreSafe) {
+  Canvas c(4, 4);
+  const int lo = INT_MIN, hi = INT_MAX;
+  RECT huge{lo, lo, hi, hi};
+  EXPECT_NE(FillRect(c.dc(), &huge, red_), 0);
+  EXPECT_EQ(c.Count(kRed), 16) << "clipped to the surface";
+  c.Fill(kWhite);
+  FrameRect(c.dc(), &huge, red_);
+  InvertRect(c.dc(), &huge);
+  DrawFocusRect(c.dc(), &huge);
+  PatBlt(c.dc(), hi, hi, hi, hi, PATCOPY);
+  PatBlt(c.dc(), lo, lo, lo, lo, PATCOPY);
+  MoveToEx(c.dc(), lo, lo, nullptr);
+  LineTo(c.dc(), hi, hi);
+  Rectangle(c.dc(), lo, lo, hi, hi);
+  SetPixel(c.dc(), hi, lo, 0);
+  BitBlt(c.dc(), hi, hi, hi, hi, c.dc(), lo, lo, SRCCOPY);
+  BitBlt(c.dc(), lo, lo, 3, 3, c.dc(), hi, hi, SRCCOPY);
+  StretchBlt(c.dc(), hi, 0, -hi, 4, c.dc(), 0, 0, 4, 4, SRCCOPY);
+  ExtTextOutA(c.dc(), hi, hi, ETO_OPAQUE | ETO_CLIPPED, &huge, "x", 1, nullptr);
+  const INT dx[] = {hi, hi};
+  ExtTextOutA(c.dc(), 0, 0, 0, nullptr, "xy", 2, dx);
+  RECT text = huge;
+  DrawTextA(c.dc(), "a b", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  text = huge;
+  DrawTextA(c.dc(), "a b", -1, &text, DT_CALCRECT | DT_WORDBREAK);
+  IntersectClipRect(c.dc(), lo, lo, hi, hi);
+  ExcludeClipRect(c.dc(), lo, lo, hi, hi);
+  SetViewportOrgEx(c.dc(), hi, hi, nullptr);
+  SetWindowOrgEx(c.dc(), lo, lo, nullptr);
+  std::string before = c.Picture(kRed);
+  RECT small{0, 0, 4, 4};
+  FillRect(c.dc(), &small, red_);
+  EXPECT_EQ(c.Picture(kRed), before) << "an origin far away puts the drawing off the surface";
+  RECT box{};
+  EXPECT_NE(GetClipBox(c.dc(), &box), ERROR);
 }
 
 }  // namespace

@@ -386,4 +386,36 @@ TEST_F(Text, BadArgumentsAndOddText) {
   EXPECT_TRUE(TextOutA(c.dc(), 0, 0, "", 0));
 }
 
+TEST_F(Text, BoldDrawsHeavierStrokesThanNormal) {
+  int ink[2] = {};
+  for (int bold = 0; bold < 2; ++bold) {
+    Canvas c(120, 30);
+    HFONT f = MakeFont(-16, bold ? FW_BOLD : FW_NORMAL, 0, 0, "NoSuchFaceAnywhere");
+    SelectObject(c.dc(), f);
+    SetBkMode(c.dc(), TRANSPARENT);
+    TextOutA(c.dc(), 2, 2, "Illinois", 8);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 120; ++x) ink[bold] += 255 - static_cast<int>(c.at(x, y) & 0xFF);
+    SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+  }
+  EXPECT_GT(ink[1], ink[0] * 5 / 4) << "an unknown face falls back, and bold stays bold";
+}
+
+TEST_F(Text, EndEllipsisShortensALongLine) {
+  Canvas c(4, 4);
+  SelectObject(c.dc(), font_);
+  SIZE dots{};
+  GetTextExtentPoint32A(c.dc(), "...", 3, &dots);
+  Canvas d(60, 20);
+  SelectObject(d.dc(), font_);
+  SetBkMode(d.dc(), TRANSPARENT);
+  RECT r{0, 0, 40, 20};
+  DrawTextA(d.dc(), "A long line of words", -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  EXPECT_LE(Ink(d).right, 40) << "shortened to the rectangle, dots included";
+  EXPECT_GT(Ink(d).right, 40 - dots.cx - 8);
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  SelectObject(d.dc(), GetStockObject(SYSTEM_FONT));
+}
+
 }  // namespace

@@ -218,6 +218,21 @@ TEST_F(InputTest, ClickingAPopupActivatesItUnlessItSaysNo) {
     }
 }
 
+TEST_F(InputTest, APressOnAWindowDisabledByItsPopupBringsThePopupForward) {
+  HWND owner = Top(0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+  HWND popup = Top(100, 100, 50, 50, WS_POPUP | WS_VISIBLE, nullptr, owner);
+  HWND other = Top(400, 0, 50, 50, WS_POPUP | WS_VISIBLE);
+  EnableWindow(owner, FALSE);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), other);
+  Clear();
+  headless::Click(10, 10);
+  Pump();
+  EXPECT_EQ(Count(owner, WM_LBUTTONDOWN) + Count(owner, WM_MOUSEACTIVATE), 0) << "a disabled window gets no input";
+  EXPECT_EQ(GetActiveWindow(), popup);
+  EXPECT_EQ(GetTopWindow(nullptr), popup);
+}
+
 TEST_F(InputTest, HitTestingPassesThroughTransparentWindows) {
   HWND top = Top(0, 0, 200, 200);
   HWND over = Child(top, 10, 10, 50, 50);   // first created: above
@@ -362,8 +377,10 @@ TEST_F(InputTest, SetCursorComesFirstAsksTheParentAndSetsTheClassCursor) {
 }
 
 TEST_F(InputTest, CursorFunctions) {
+  EXPECT_EQ(GetCursor(), gdi::SystemCursor(IDC_ARROW)) << "the arrow until another is set";
   HCURSOR wait = gdi::SystemCursor(IDC_WAIT);
   HCURSOR old = SetCursor(wait);
+  EXPECT_EQ(old, gdi::SystemCursor(IDC_ARROW));
   EXPECT_EQ(SetCursor(old), wait);
   EXPECT_TRUE(SetCursorPos(33, 44));
   POINT p;

@@ -197,6 +197,60 @@ TEST_F(MessageTest, AnIdleLoopBlocksWithoutADeadlineAndPresentsFirst) {
   headless::SetIdleHandler(nullptr);
 }
 
+TEST_F(MessageTest, AFilteredOutTimerDoesNotKeepTheWaitAwake) {
+  HWND h = Top(0, 0, 30, 30, WS_POPUP);
+  SetTimer(h, 1, 10, nullptr);
+  headless::Advance(20);
+  // Only WM_USER is asked for: the due timer is no reason to wake, so the wait has no
+  // deadline and the headless display, with nothing more to do, ends it with Quit.
+  MSG m;
+  EXPECT_EQ(GetMessageA(&m, nullptr, WM_USER, WM_USER), FALSE);
+  EXPECT_TRUE(PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) << "the timer is still due";
+  KillTimer(h, 1);
+}
+
+TEST_F(MessageTest, WhatTheIdleHandlerPostsOrInvalidatesEndsTheWait) {
+  HWND h = Top(0, 0, 30, 30, WS_POPUP);
+  int step = 0;
+  headless::SetIdleHandler([&] {
+    ++step;
+    if (step == 1) PostMessageA(h, WM_USER, 0, 0);
+    if (step == 2) {
+      ShowWindow(h, SW_SHOWNA);  // a paint to do
+    }
+    if (step == 3) SetTimer(h, 1, 10, nullptr);
+    return step < 5;  // step 4 lets the clock jump to the timer
+  });
+  std::vector<UINT> got;
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+    got.push_back(m.message);
+    DispatchMessageA(&m);
+    if (m.message == WM_TIMER) KillTimer(h, 1);
+  }
+  EXPECT_EQ(got, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+  EXPECT_EQ(step, 5);
+  headless::SetIdleHandler(nullptr);
+}
+
+TEST_F(MessageTest, TheQueueIsBoundedAndTimersHaveAMinimumPeriod) {
+  HWND h = Top(0, 0, 30, 30, WS_POPUP);
+  int posted = 0;
+  while (posted < 20000 && PostMessageA(h, WM_USER, 0, 0)) ++posted;
+  EXPECT_EQ(posted, 10000) << "a full queue refuses more";
+  MSG m;
+  while (PeekMessageA(&m, nullptr, WM_USER, WM_USER, PM_REMOVE)) {
+  }
+  EXPECT_TRUE(PostMessageA(h, WM_USER, 0, 0));
+  Drain();
+
+  uint64_t start = headless::Now();
+  SetTimer(h, 1, 0, nullptr);
+  ASSERT_TRUE(GetMessageA(&m, nullptr, WM_TIMER, WM_TIMER));
+  EXPECT_EQ(headless::Now() - start, static_cast<uint64_t>(USER_TIMER_MINIMUM));
+  KillTimer(h, 1);
+}
+
 TEST_F(MessageTest, WaitMessageReturnsWhenInputArrives) {
   HWND h = Top(0, 0, 30, 30);
   Drain();

@@ -237,6 +237,25 @@ TEST_F(PaintTest, MovingAChildRepaintsItsOldAndNewPlaces) {
   EXPECT_FALSE(GetUpdateRect(top, &r, FALSE)) << "no repaint asked";
 }
 
+TEST_F(PaintTest, AMinimisedWindowPaintsWithoutItsChildren) {
+  HWND top = Top(0, 0, 100, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  HWND child = Child(top, 10, 10, 20, 20);
+  Pump();
+  ShowWindow(top, SW_MINIMIZE);
+  Clear();
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  std::vector<HWND> order;
+  for (const Logged& l : Log({WM_PAINT})) order.push_back(l.hwnd);
+  EXPECT_EQ(order, std::vector<HWND>{top});
+  EXPECT_TRUE(IsWindowVisible(child)) << "its style still says visible";
+  Clear();
+  ShowWindow(top, SW_RESTORE);
+  Pump();
+  order.clear();
+  for (const Logged& l : Log({WM_PAINT})) order.push_back(l.hwnd);
+  EXPECT_EQ(order, (std::vector<HWND>{top, child}));
+}
+
 TEST_F(PaintTest, ExposedAndRestoredRepaintEverything) {
   HWND top = Top(0, 0, 100, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
   SetWindowTextA(top, "exposed");

@@ -1,4 +1,6 @@
 // Windows: classes, creation and destruction, window words, the tree, geometry, stale handles.
+#include <climits>
+
 #include "Fixture.h"
 
 namespace usertest {
@@ -391,6 +393,82 @@ TEST_F(WindowTest, CloseBoxClosesThroughSysCommandAndClose) {
   EXPECT_EQ(Msgs({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
   EXPECT_EQ(Log({WM_SYSCOMMAND})[0].wParam, static_cast<WPARAM>(SC_CLOSE));
   EXPECT_FALSE(IsWindow(top));
+}
+
+}  // namespace
+}  // namespace usertest
+
+namespace usertest {
+namespace {
+
+TEST_F(WindowTest, ExtremeGeometryAndOrdinalTextsAreTakenSafely) {
+  HWND h = CreateWindowExA(0, UserTest::kClass, MAKEINTRESOURCEA(5), WS_POPUP | WS_VISIBLE, 0x7FFFFFF0, -0x7FFFFFF0,
+                           0x7FFFFFFF, -5, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(h, &r));
+  EXPECT_EQ(r.left, 32767);
+  EXPECT_EQ(r.top, -32767);
+  EXPECT_EQ(r.bottom - r.top, 0) << "a negative size is no size";
+  EXPECT_LE(r.right - r.left, 32767);
+  EXPECT_EQ(GetWindowTextLengthA(h), 0) << "an ordinal is no text";
+  EXPECT_TRUE(SetWindowPos(h, nullptr, INT_MIN, INT_MAX, INT_MAX, INT_MAX, SWP_NOZORDER));
+  ASSERT_TRUE(GetWindowRect(h, &r));
+  EXPECT_EQ(r.left, -32767);
+  EXPECT_EQ(r.top, 32767);
+  POINT p{INT_MAX - 5, 0};
+  EXPECT_EQ(WindowFromPoint(p), nullptr);
+  EXPECT_TRUE(SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(7))));
+  EXPECT_EQ(GetWindowTextLengthA(h), 0);
+  InvalidateRect(h, nullptr, TRUE);
+  Pump();
+}
+
+}  // namespace
+}  // namespace usertest
+
+namespace usertest {
+namespace {
+
+std::vector<char> g_chain;
+HHOOK g_first = nullptr, g_second = nullptr;
+
+LRESULT CALLBACK FirstHook(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) g_chain.push_back('1');
+  return CallNextHookEx(g_first, code, w, l);
+}
+
+// Unhooks itself inside its first call, as a framework does once it has met its window; the
+// chain must still go on to the hook before it.
+LRESULT CALLBACK SecondHook(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) {
+    g_chain.push_back('2');
+    UnhookWindowsHookEx(g_second);
+  }
+  return CallNextHookEx(g_second, code, w, l);
+}
+
+LRESULT CALLBACK RefusingHook(int code, WPARAM, LPARAM) { return code == HCBT_CREATEWND ? 1 : 0; }
+
+TEST_F(WindowTest, HooksChainNewestFirstAndMayUnhookThemselvesOnTheWay) {
+  g_chain.clear();
+  g_first = SetWindowsHookExA(WH_CBT, FirstHook, nullptr, 0);
+  g_second = SetWindowsHookExA(WH_CBT, SecondHook, nullptr, 0);
+  EXPECT_EQ(SetWindowsHookExA(99, FirstHook, nullptr, 0), nullptr) << "only the CBT hook";
+  Top(0, 0, 5, 5, WS_POPUP);
+  Top(0, 0, 5, 5, WS_POPUP);
+  EXPECT_EQ(std::string(g_chain.begin(), g_chain.end()), "211");
+  EXPECT_FALSE(UnhookWindowsHookEx(g_second)) << "already gone";
+  EXPECT_TRUE(UnhookWindowsHookEx(g_first));
+
+  HHOOK refuse = SetWindowsHookExA(WH_CBT, RefusingHook, nullptr, 0);
+  int before = platform_test::LiveWindows();
+  Clear();
+  EXPECT_EQ(CreateWindowExA(0, UserTest::kClass, "no", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_TRUE(Msgs().empty()) << "refused before any message";
+  EXPECT_EQ(platform_test::LiveWindows(), before);
+  UnhookWindowsHookEx(refuse);
 }
 
 }  // namespace
