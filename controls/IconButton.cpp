@@ -267,7 +267,11 @@ void CIconButton::OnMouseMove(UINT nFlags, CPoint point) {
 
 void CIconButton::OnCaptureChanged(CWnd* pWnd) {
   if (m_mouseOver) {
-    ::ReleaseCapture();
+    // Released only while it is still ours: a capture that another window has just taken
+    // stays with that window.
+    if (::GetCapture() == m_hWnd) {
+      ::ReleaseCapture();
+    }
     InvalidateButton();
   }
   CButton::OnCaptureChanged(pWnd);

@@ -82,6 +82,7 @@ class CIconButton : public CButton {
   void NotifyParent(UINT message);
   void DestroyIcons();
   void DropSnapshot();
+  void TakeBackgroundSnapshot();
 
   int m_iconPlacement;
   BOOL m_showCaption;

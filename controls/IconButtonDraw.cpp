@@ -49,6 +49,12 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   RECT r = itemRect;
   pDC->SetBkMode(TRANSPARENT);
 
+  // The parent shares these pixels (it does not clip its children): a first snapshot is
+  // taken before anything of the button is drawn over them.
+  if (m_transparent == 1) {
+    TakeBackgroundSnapshot();
+  }
+
   // Outer frame of a non-flat button that has the focus or is the default one.
   if (!m_flat && (focused || IsDefaultButton() == 1)) {
     CBrush black(kOuterFrameColor);
@@ -180,6 +186,18 @@ void CIconButton::DrawIconImage(CDC* pDC, const CString& caption, const RECT& it
 }
 
 void CIconButton::PaintParentBackground(CDC* pDC) {
+  TakeBackgroundSnapshot();
+  if (m_backDC.GetSafeHdc() != NULL) {
+    RECT client;
+    GetClientRect(&client);
+    ::BitBlt(pDC->GetSafeHdc(), 0, 0, Width(client), Height(client), m_backDC.GetSafeHdc(), 0, 0, SRCCOPY);
+  }
+}
+
+void CIconButton::TakeBackgroundSnapshot() {
+  if (m_backDC.GetSafeHdc() != NULL) {
+    return;
+  }
   CWnd* parent = GetParent();
   if (parent == NULL) {
     return;
@@ -194,20 +212,14 @@ void CIconButton::PaintParentBackground(CDC* pDC) {
   const int width = Width(client);
   const int height = Height(client);
 
-  if (m_backDC.GetSafeHdc() == NULL) {
-    if (m_backDC.CreateCompatibleDC(&parentDC)) {
-      if (m_backBitmap.CreateCompatibleBitmap(&parentDC, width, height)) {
-        m_oldBackBitmap = (HBITMAP)::SelectObject(m_backDC.GetSafeHdc(), m_backBitmap.GetSafeHandle());
-        ::BitBlt(m_backDC.GetSafeHdc(), 0, 0, width, height, parentDC.GetSafeHdc(), place.left, place.top,
-                 SRCCOPY);
-      } else {
-        // No bitmap, no snapshot: the next drawing tries again.
-        m_backDC.DeleteDC();
-      }
-    }
+  if (!m_backDC.CreateCompatibleDC(&parentDC)) {
+    return;
   }
-
-  if (m_backDC.GetSafeHdc() != NULL) {
-    ::BitBlt(pDC->GetSafeHdc(), 0, 0, width, height, m_backDC.GetSafeHdc(), 0, 0, SRCCOPY);
+  if (!m_backBitmap.CreateCompatibleBitmap(&parentDC, width, height)) {
+    // No bitmap, no snapshot: the next drawing tries again.
+    m_backDC.DeleteDC();
+    return;
   }
+  m_oldBackBitmap = (HBITMAP)::SelectObject(m_backDC.GetSafeHdc(), m_backBitmap.GetSafeHandle());
+  ::BitBlt(m_backDC.GetSafeHdc(), 0, 0, width, height, parentDC.GetSafeHdc(), place.left, place.top, SRCCOPY);
 }

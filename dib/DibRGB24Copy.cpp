@@ -101,17 +101,19 @@ void CDibRGB24::CopyNearest(CDib* pDest, const RECT& src, const RECT& dest) {
   const std::size_t destRowBytes = static_cast<std::size_t>(kDestBytes) * dw;
   int previousSrcRow = INT_MIN;
   const BYTE* previousDest = nullptr;
+  // The source row of each destination row, computed one row ahead so that the next row
+  // can come into the caches while this one is copied.
+  int srcRow = src.top;
   for (int j = dest.top; j <= dest.bottom; ++j) {
+    const int nextRow = j < dest.bottom ? MapIndex(src.top, sh, j + 1 - dest.top, dh) : srcRow;
     BYTE* d = pDest->GetRowAddress(j);
-    if (!d) continue;
-    d += kDestBytes * dest.left;
-    const int srcRow = MapIndex(src.top, sh, j - dest.top, dh);
-    if (srcRow == previousSrcRow) {
+    const BYTE* s = srcRow != previousSrcRow ? GetRowAddress(srcRow) : nullptr;
+    if (d && srcRow == previousSrcRow) {
       // Consecutive destination rows from the same source row: the row made just before.
-      std::memcpy(d, previousDest, destRowBytes);
-    } else {
-      const BYTE* s = GetRowAddress(srcRow);
-      if (!s) continue;
+      std::memcpy(d + kDestBytes * dest.left, previousDest, destRowBytes);
+      previousDest = d + kDestBytes * dest.left;
+    } else if (d && s) {
+      d += kDestBytes * dest.left;
       s += 3 * src.left;
       // A source pixel is read as 4 bytes: past the last pixel of a row lie the padding, the
       // next stored row or the 4 spare bytes at the end of the block.
@@ -122,9 +124,6 @@ void CDibRGB24::CopyNearest(CDib* pDest, const RECT& src, const RECT& dest) {
           dib_internal::ExpandRow32(d, s, dw);
         }
       } else {
-        // The source row of the next destination row, when it is another one, comes into the
-        // caches while this row is copied.
-        const int nextRow = j < dest.bottom ? MapIndex(src.top, sh, j + 1 - dest.top, dh) : srcRow;
         const BYTE* next = nextRow != srcRow ? GetRowAddress(nextRow) : nullptr;
         const std::ptrdiff_t prefetch = next ? next + 3 * src.left - s : 0;
         if (kDestBytes == 3) {
@@ -134,8 +133,9 @@ void CDibRGB24::CopyNearest(CDib* pDest, const RECT& src, const RECT& dest) {
         }
       }
       previousSrcRow = srcRow;
+      previousDest = d;
     }
-    previousDest = d;
+    srcRow = nextRow;
   }
   FreeBlock(steps);
 }

@@ -49,7 +49,7 @@ void Register(const std::string& name, std::size_t bytes, std::function<void()> 
       benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-  })->Unit(benchmark::kMillisecond);
+  })->Unit(benchmark::kMicrosecond);
 }
 
 // Keeps the buffers of the registered benchmarks alive until the run is over.

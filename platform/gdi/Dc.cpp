@@ -143,7 +143,11 @@ const Region& ClipOf(Dc& dc) {
     } else {
       dc.clip.Add(bounds);
     }
-    if (dc.st.hasUserClip) dc.clip.Intersect(dc.st.userClip);
+    if (dc.st.hasUserClip) {
+      Region user = dc.st.userClip;
+      user.Offset(dc.origin.x, dc.origin.y);
+      dc.clip.Intersect(user);
+    }
   }
   dc.clipDirty = false;
   return dc.clip;
@@ -184,9 +188,7 @@ void SetBase(Dc& dc, display::Surface* surface, int originX, int originY, const 
   } else {
     for (int i = 0; i < count; ++i) dc.baseRects.push_back(rects[i]);
   }
-  dc.st.hasUserClip = false;
-  dc.st.userClip.Clear();
-  MarkClipDirty(dc);
+  MarkClipDirty(dc);  // the user clip stays: it is kept relative to the origin
 }
 
 }  // namespace
@@ -395,8 +397,13 @@ int ClipComplexity(Dc& dc) {
   return r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-RECT DeviceRect(Dc& dc, int left, int top, int right, int bottom) {
-  return ToDeviceRect(Normalized(RECT{left, top, right, bottom}), DeviceOffset(dc));
+// A logical rectangle in the coordinates of the user clip: device pixels relative to the
+// DC's origin on its surface, so that the clip moves with the origin.
+RECT ClipSpaceRect(Dc& dc, int left, int top, int right, int bottom) {
+  POINT o = DeviceOffset(dc);
+  o.x = Sat(int64_t{o.x} - dc.origin.x);
+  o.y = Sat(int64_t{o.y} - dc.origin.y);
+  return ToDeviceRect(Normalized(RECT{left, top, right, bottom}), o);
 }
 
 // Starts a user clip as the current clip when there is none, so later changes narrow it.
@@ -413,7 +420,7 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
   Dc* dc = Lookup<Dc>(hdc);
   if (dc == nullptr) return ERROR;
   EnsureUserClip(*dc);
-  dc->st.userClip.Intersect(DeviceRect(*dc, left, top, right, bottom));
+  dc->st.userClip.Intersect(ClipSpaceRect(*dc, left, top, right, bottom));
   MarkClipDirty(*dc);
   return ClipComplexity(*dc);
 }
@@ -422,7 +429,7 @@ int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
   Dc* dc = Lookup<Dc>(hdc);
   if (dc == nullptr) return ERROR;
   EnsureUserClip(*dc);
-  dc->st.userClip.Subtract(DeviceRect(*dc, left, top, right, bottom));
+  dc->st.userClip.Subtract(ClipSpaceRect(*dc, left, top, right, bottom));
   MarkClipDirty(*dc);
   return ClipComplexity(*dc);
 }

@@ -16,7 +16,9 @@ namespace gdi {
 HDC CreateSurfaceDC(display::Surface* surface, int originX, int originY, const RECT* clipRects,
                     int clipCount);
 // Points an existing surface DC at a new surface, origin and clip (the window moved, the
-// surface was re-created, or a paint narrowed the clip).
+// surface was re-created, or a paint narrowed the clip). Attributes, selected objects and
+// clip rectangles set through the DC (IntersectClipRect, ExcludeClipRect) stay, and move
+// with the origin.
 BOOL RetargetSurfaceDC(HDC hdc, display::Surface* surface, int originX, int originY, const RECT* clipRects,
                        int clipCount);
 // A DC of the whole screen (GetDC(NULL)): its drawing goes nowhere, but it answers

@@ -117,7 +117,7 @@ struct DcState {
   POINT windowOrg{0, 0};
   POINT current{0, 0};
   bool hasUserClip = false;
-  Region userClip;  // device coordinates
+  Region userClip;  // device pixels relative to the DC's origin
 };
 
 struct Dc : Object {

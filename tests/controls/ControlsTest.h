@@ -42,7 +42,10 @@ class CTestDialog : public CDialog {
  protected:
   virtual void DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    for (auto& binding : m_bindings) {
+    // Each registered control is bound once.
+    std::vector<std::pair<int, CWnd*>> bindings;
+    bindings.swap(m_bindings);
+    for (auto& binding : bindings) {
       DDX_Control(pDX, binding.first, *binding.second);
     }
   }

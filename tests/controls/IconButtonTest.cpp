@@ -138,7 +138,9 @@ TEST_F(IconButtonTest, AMoveWithTheLeftButtonHeldDoesNotLightARestingButton) {
   EXPECT_NE(Button(0), ::GetCapture());
   headless::MouseUp(1);
   Pump();
-  EXPECT_TRUE(Story().empty());
+  // The release over the button reaches it; there was no press on it and no click.
+  EXPECT_EQ((std::vector<std::string>{"released"}), Story());
+  EXPECT_FALSE(m_buttons[0].IsMouseOver());
 }
 
 TEST_F(IconButtonTest, PressDragOutAndReleaseDarkensAtOnceButStillHearsTheRelease) {
@@ -148,7 +150,7 @@ TEST_F(IconButtonTest, PressDragOutAndReleaseDarkensAtOnceButStillHearsTheReleas
   EXPECT_TRUE(m_buttons[0].IsMouseOver());
   EXPECT_EQ(Button(0), ::GetCapture());
 
-  MoveTo(Button(0), 60, 20);  // out, over the dialog, the button still held
+  MoveTo(Button(0), 50, 20);  // out, over the dialog, the button still held
   EXPECT_FALSE(m_buttons[0].IsMouseOver());
   EXPECT_EQ(Button(0), ::GetCapture());  // the standard handling keeps the capture
 
@@ -173,6 +175,19 @@ TEST_F(IconButtonTest, AClickLeavesTheButtonLitAndTheNextMoveCapturesAgain) {
   MoveTo(Button(0), 21, 20);
   EXPECT_TRUE(m_buttons[0].IsMouseOver());
   EXPECT_EQ(Button(0), ::GetCapture());
+}
+
+TEST_F(IconButtonTest, ACaptureTakenByAnotherWindowStaysWithIt) {
+  MoveTo(Button(0), 20, 20);
+  ASSERT_EQ(Button(0), ::GetCapture());
+  Pump();
+  ::ValidateRect(Button(0), NULL);
+  ::SetCapture(Button(3));
+  EXPECT_EQ(Button(3), ::GetCapture());
+  EXPECT_TRUE(m_buttons[0].IsMouseOver());  // stays lit, repainted
+  RECT update;
+  EXPECT_TRUE(::GetUpdateRect(Button(0), &update, FALSE));
+  ::ReleaseCapture();
 }
 
 TEST_F(IconButtonTest, WithoutAnActiveWindowNothingLights) {
@@ -224,8 +239,11 @@ TEST_F(IconButtonTest, LosingTheFocusWhileLitDarkensInFlatModeOnly) {
   EXPECT_FALSE(m_buttons[0].IsMouseOver());
 
   // Lit in flat mode, then made non-flat: the loss of focus leaves it lit.
+  // Button 0 kept the capture: the first move over button 1 releases it, the next lights 1.
   ::SetFocus(Button(1));
   MoveTo(Button(1), 20, 20);
+  EXPECT_EQ(nullptr, ::GetCapture());
+  MoveTo(Button(1), 21, 20);
   ASSERT_TRUE(m_buttons[1].IsMouseOver());
   m_buttons[1].SetFlat(FALSE, FALSE);
   ::SetFocus(::GetDlgItem(Dialog(), kPlainButton));
@@ -327,12 +345,16 @@ TEST_F(IconButtonTest, IconSizesComeFromTheHotSpot) {
 }
 
 TEST_F(IconButtonTest, IconInfoBitmapsAreNotLeaked) {
-  int bitmaps = platform_test::LiveGdiObjects(OBJ_BITMAP);
   m_buttons[0].SetIcons(kRed40, kGreen40, kBlue40);
+  const int bitmaps = platform_test::LiveGdiObjects(OBJ_BITMAP);
+  const int objects = platform_test::LiveGdiObjects();
+  for (int i = 0; i < 5; ++i) m_buttons[0].SetIcons(kRed40, kGreen40, kBlue40);
   EXPECT_EQ(bitmaps, platform_test::LiveGdiObjects(OBJ_BITMAP));
+  EXPECT_EQ(objects, platform_test::LiveGdiObjects());
 }
 
 TEST_F(IconButtonTest, NormalIdZeroSharesTheHoverIconWhichIsDestroyedOnce) {
+  m_buttons[0].SetIcons(kRed40, 0, 0);
   int icons = platform_test::LiveIcons();
   m_buttons[0].SetIcons(kGreen40, 0, 0);
   // The old hover icon (shared as normal) went, the new one came.
@@ -364,7 +386,7 @@ TEST_F(IconButtonTest, ReplacingIconsAndDestroyingTheButtonReleaseEverything) {
   ASSERT_TRUE(button->SetCursorResource(kCrossCursor));
   EXPECT_EQ(icons + 3, platform_test::LiveIcons());
   // Handles given directly are owned the same way, a shared one destroyed once.
-  HICON one = (HICON)::LoadImageA(NULL, MAKEINTRESOURCE(kRed40), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
+  HICON one = (HICON)::LoadImageA(::GetModuleHandleA(NULL), MAKEINTRESOURCE(kRed40), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
   button->SetIconHandles(one, one, one);
   EXPECT_EQ(icons + 2, platform_test::LiveIcons());
   button->SetTransparent(FALSE);
@@ -413,15 +435,24 @@ TEST_F(IconButtonTest, TheSnapshotIsReleasedBySetTransparentSysColorChangeAndDes
   EXPECT_EQ(withSnapshot, platform_test::LiveGdiObjects());
 }
 
-TEST_F(IconButtonTest, TheTooltipIsMadeOnFirstUseAndActivatedOff) {
-  int windows = platform_test::LiveWindows();
+TEST_F(IconButtonTest, TheTooltipIsMadeOnFirstUseAndHasNoTools) {
+  CIconButton button;
+  ASSERT_TRUE(button.SubclassDlgItem(kPlainButton, m_dialog.get()));
+  const int windows = platform_test::LiveWindows();
   MSG msg = {};
-  msg.hwnd = Button(0);
+  msg.hwnd = button.GetSafeHwnd();
   msg.message = WM_MOUSEMOVE;
-  m_buttons[0].PreTranslateMessage(&msg);
+  EXPECT_FALSE(button.PreTranslateMessage(&msg));
   EXPECT_EQ(windows + 1, platform_test::LiveWindows());
-  m_buttons[0].PreTranslateMessage(&msg);
+  button.PreTranslateMessage(&msg);
   EXPECT_EQ(windows + 1, platform_test::LiveWindows());
+  // With no tool and switched off, it never shows anything.
+  POINT p = ScreenPoint(button.GetSafeHwnd(), 5, 5);
+  const size_t shown = headless::Windows().size();
+  headless::MouseMove(p.x, p.y);
+  Pump();
+  AdvanceAndPump(3000);
+  EXPECT_EQ(shown, headless::Windows().size());
 }
 
 }  // namespace

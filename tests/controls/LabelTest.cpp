@@ -453,6 +453,7 @@ TEST_F(ColorTest, ABlinkingBackgroundAlternatesOnTheDisplay) {
   label.SetBlinkBackground(TRUE);
   label.SetBlinkInterval(500);
   Bind(kPlain, label);
+  ::InvalidateRect(label.GetSafeHwnd(), NULL, TRUE);  // binding itself does not repaint
   Pump();
   RECT rc;
   ::GetClientRect(label.GetSafeHwnd(), &rc);

@@ -377,6 +377,7 @@ void RunCopyCase(int n, bool print) {
     }
   }
   if (print) {
+    std::printf("case %d: %s\n", n, Describe(c).c_str());
     for (int y = 0; y < c.destHeight; ++y) {
       std::ostringstream line;
       for (int i = 0; i < model.rowBytes; ++i) line << int(dest->GetRowAddress(y)[i]) << "/" << int(model.Row(y)[i]) << " ";

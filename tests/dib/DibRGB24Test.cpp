@@ -229,6 +229,11 @@ TEST(DibRuntimeClass, RecordsOfBothClasses) {
   EXPECT_STREQ(base->m_lpszClassName, "CDib");
   EXPECT_EQ(base->m_wSchema, 0xFFFFu);
   EXPECT_EQ(base->m_pfnCreateObject, nullptr);
+  EXPECT_EQ(rgb->m_pBaseClass, RUNTIME_CLASS(CDib));
+  EXPECT_EQ(base->m_pBaseClass, RUNTIME_CLASS(CObject));
+  EXPECT_EQ(rgb->m_nObjectSize, static_cast<int>(sizeof(CDibRGB24)));
+  EXPECT_FALSE(dib.IsSerializable());
+  EXPECT_EQ(RUNTIME_CLASS(CDibRGB24)->CreateObject(), nullptr);
   EXPECT_TRUE(dib.IsKindOf(RUNTIME_CLASS(CDibRGB24)));
   EXPECT_TRUE(dib.IsKindOf(RUNTIME_CLASS(CDib)));
   EXPECT_TRUE(dib.IsKindOf(RUNTIME_CLASS(CObject)));

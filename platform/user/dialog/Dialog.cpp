@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Win32.h"
+#include "display/Display.h"
 #include "user/dialog/DialogInternal.h"
 #include "user/dialog/Template.h"
 
@@ -155,7 +156,7 @@ void FocusFirstOrSaved(HWND hDlg) {
   DialogInfo* info = Info(hDlg);
   HWND target = nullptr;
   if (info && info->savedFocus && IsWindow(info->savedFocus) && IsChild(hDlg, info->savedFocus) &&
-      IsWindowVisible(info->savedFocus) && IsWindowEnabled(info->savedFocus)) {
+      (GetWindowLongA(info->savedFocus, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(info->savedFocus)) {
     target = info->savedFocus;
   } else {
     target = GetNextDlgTabItem(hDlg, nullptr, FALSE);
@@ -417,6 +418,7 @@ INT_PTR RunModal(HWND hDlg, HWND owner) {
     }
   }
   info = Info(hDlg);
+  if (info && info->ended) result = info->result;
   HWND disabled = info ? info->disabledOwner : owner;
   if (info) info->disabledOwner = nullptr;
   // The owner comes back before the dialog goes, so that activation returns to it.
@@ -539,5 +541,11 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR result) {
     if (IsWindow(owner)) EnableWindow(owner, TRUE);
   }
   if (IsWindow(hDlg) && IsWindowVisible(hDlg)) ShowWindow(hDlg, SW_HIDE);
+  // Wakes a modal loop that waits for input (EndDialog from a timer procedure or from a
+  // test's idle moment), so that it sees the end at once.
+  if (info->modal) {
+    PostMessageA(hDlg, WM_NULL, 0, 0);
+    if (display::Display* d = display::Current()) d->Wake();
+  }
   return TRUE;
 }

@@ -16,7 +16,12 @@ std::vector<HWND> Children(HWND hDlg) {
 
 LONG StyleOf(HWND hWnd) { return GetWindowLongA(hWnd, GWL_STYLE); }
 
-bool Reachable(HWND hWnd) { return IsWindowVisible(hWnd) && IsWindowEnabled(hWnd); }
+// Visible and enabled by its own style: a dialog still hidden at WM_INITDIALOG has its tab
+// stops all the same.
+bool Reachable(HWND hWnd) {
+  LONG style = StyleOf(hWnd);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 int IndexOf(const std::vector<HWND>& list, HWND hWnd) {
   for (size_t i = 0; i < list.size(); ++i) {

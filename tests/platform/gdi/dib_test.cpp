@@ -279,4 +279,26 @@ TEST_F(Dibs, CreateBitmapFormats) {
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 100000, 100000), nullptr);
 }
 
+TEST_F(Dibs, CreateDIBitmapKeepsTheTopRowOnTopInBothOrientations) {
+  for (int sign : {1, -1}) {
+    Dib d(1, 2 * sign, 24);
+    // The top row is the last stored row of a bottom-up DIB and the first of a top-down one.
+    d.Set24(0, sign > 0 ? 1 : 0, 0x0000AA);
+    d.Set24(0, sign > 0 ? 0 : 1, 0x0000BB);
+    HBITMAP bmp = CreateDIBitmap(nullptr, &d.header(), CBM_INIT, d.bits.data(), d.bmi(), DIB_RGB_COLORS);
+    ASSERT_NE(bmp, nullptr);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0, 0, 0xAA)) << sign;
+    EXPECT_EQ(GetPixel(mem, 0, 1), RGB(0, 0, 0xBB)) << sign;
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+  }
+  Dib d(1, 1, 24);
+  EXPECT_EQ(CreateDIBitmap(nullptr, nullptr, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(CreateDIBitmap(nullptr, &d.header(), CBM_INIT, nullptr, d.bmi(), DIB_RGB_COLORS), nullptr)
+      << "CBM_INIT without bits";
+}
+
 }  // namespace

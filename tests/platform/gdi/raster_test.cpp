@@ -134,6 +134,17 @@ TEST_F(Raster, SurfaceOriginAndRetarget) {
   EXPECT_EQ(origin.y, 1);
 }
 
+TEST_F(Raster, AClipSetThroughTheDcMovesWithTheOrigin) {
+  Canvas c(6, 2);
+  IntersectClipRect(c.dc(), 0, 0, 2, 1);
+  ASSERT_TRUE(gdi::RetargetSurfaceDC(c.dc(), c.surface(), 3, 1, nullptr, -1));  // the window moved
+  RECT r{0, 0, 6, 2};
+  FillRect(c.dc(), &r, red_);
+  EXPECT_EQ(c.Picture(kRed),
+            "......\n"
+            "...##.\n");
+}
+
 TEST_F(Raster, FrameRectDrawsTheOneUnitBorder) {
   struct Case {
     RECT r;
