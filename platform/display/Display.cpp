@@ -11,8 +11,12 @@
 namespace display {
 namespace {
 
+// The display is deleted by Reset (the entry point calls it when the program ends) and
+// never by a destructor at exit: when the display server goes away, the client library
+// ends the process from inside a call, and tearing the windows down then would wait
+// forever on a connection that is gone.
 struct Choice {
-  std::unique_ptr<Display> display;
+  Display* display = nullptr;
   bool chosen = false;
   bool headlessAsked = false;
   int headlessWidth = 1024;
@@ -36,12 +40,12 @@ Display* Current() {
   if (!c.chosen) {
     c.chosen = true;
     if (c.headlessAsked || EnvironmentAsksHeadless()) {
-      c.display = CreateHeadless(c.headlessWidth, c.headlessHeight);
+      c.display = CreateHeadless(c.headlessWidth, c.headlessHeight).release();
     } else {
-      c.display = CreateSdl();
+      c.display = CreateSdl().release();
     }
   }
-  return c.display.get();
+  return c.display;
 }
 
 void UseHeadless(int screenWidth, int screenHeight) {
@@ -59,7 +63,8 @@ void UseHeadless(int screenWidth, int screenHeight) {
     c.display->GetScreenSize(w, h);
     if (w == screenWidth && h == screenHeight) return;
   }
-  c.display.reset();
+  delete c.display;
+  c.display = nullptr;
   c.chosen = false;
 }
 
@@ -67,7 +72,8 @@ std::string LastError() { return LastSdlError(); }
 
 void Reset() {
   Choice& c = TheChoice();
-  c.display.reset();
+  delete c.display;
+  c.display = nullptr;
   c.chosen = false;
 }
 

@@ -23,5 +23,7 @@ int main(int argc, char** argv) {
     if (i > 1) cmdLine += ' ';
     cmdLine += argv[i];
   }
-  return AfxWinMain(::GetModuleHandleA(NULL), NULL, &cmdLine[0], SW_SHOWNORMAL);
+  int code = AfxWinMain(::GetModuleHandleA(NULL), NULL, &cmdLine[0], SW_SHOWNORMAL);
+  display::Reset();
+  return code;
 }

@@ -12,10 +12,12 @@ passes=0
 xvfb_pid=
 menu_pid=
 
+menus=()  # every menu started, so that none outlives the test
+
 cleanup() {
-  [ -n "$menu_pid" ] && kill "$menu_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  for pid in "${menus[@]}" $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  sleep 0.5
+  for pid in "${menus[@]}" $xvfb_pid; do kill -9 "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,12 +27,14 @@ fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
 check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
 # --- The screen and the program's surroundings --------------------------------------------
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { screen=$n; break; }
-done
-Xvfb ":$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it on the descriptor given.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$screen"
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then echo "FAILED: Xvfb did not start"; exit 1; fi
+export DISPLAY=":$(head -n 1 "$work/display")"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 cp -a "$build/cd" "$work/cd"
@@ -55,9 +59,10 @@ done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
 start_menu() {
   (cd "$work" && exec "$work/cd/welcome") &
   menu_pid=$!
+  menus+=("$menu_pid")
   window=
   for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --pid "$menu_pid" --name '^Welcome To Quillmoor$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done

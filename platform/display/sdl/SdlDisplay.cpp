@@ -107,8 +107,13 @@ class SdlDisplay final : public Display {
 
   void Raise(int id) override {
     if (Win* w = Find(id)) {
-      if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w->sdl);
+      Uint32 flags = SDL_GetWindowFlags(w->sdl);
+      if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w->sdl);
       SDL_RaiseWindow(w->sdl);
+      // The window brought to the front takes the keyboard, as activation does. Asking the
+      // desktop for it is not enough where no window manager runs to grant the request;
+      // popups such as tooltips never take it.
+      if (!w->popup && (flags & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(w->sdl);
     }
   }
 
@@ -181,7 +186,21 @@ class SdlDisplay final : public Display {
     }
   }
 
-  void GetPointer(int& x, int& y) override { SDL_GetGlobalMouseState(&x, &y); }
+  // Over one of our windows the position comes from that window's own motion events, which
+  // every move of the pointer makes, warps included; the global state may lag behind them
+  // (it follows the input devices' raw motion only).
+  void GetPointer(int& x, int& y) override {
+    if (SDL_Window* focus = SDL_GetMouseFocus()) {
+      if (Win* w = Find(IdOf(SDL_GetWindowID(focus)))) {
+        int localX = 0, localY = 0;
+        SDL_GetMouseState(&localX, &localY);
+        x = w->x + localX;
+        y = w->y + localY;
+        return;
+      }
+    }
+    SDL_GetGlobalMouseState(&x, &y);
+  }
 
   void WarpPointer(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
 
@@ -328,7 +347,7 @@ class SdlDisplay final : public Display {
       out.x = w->x + localX;
       out.y = w->y + localY;
     } else {
-      SDL_GetGlobalMouseState(&out.x, &out.y);
+      GetPointer(out.x, out.y);
     }
   }
 
@@ -399,7 +418,7 @@ class SdlDisplay final : public Display {
         if (!out.vk) return false;
         out.window = IdOf(e.key.windowID);
         out.mods = sdl::Modifiers(e.key.keysym.mod);
-        SDL_GetGlobalMouseState(&out.x, &out.y);
+        GetPointer(out.x, out.y);
         return true;
       default: return false;
     }
