@@ -7,7 +7,6 @@ build=$(cd "${1:-build}" && pwd)
 cd_dir="$build/cd"
 menu="$cd_dir/welcome"
 snapshot="$build/bin/welcome-snapshot"
-demo="$build/bin/welcome-demo"
 shots="$build/snapshots"
 
 display_reachable() {
@@ -27,12 +26,7 @@ if display_reachable; then
     cd "$cd_dir"
     exec ./welcome
   fi
-  if [ -x "$demo" ]; then
-    echo "The menu program is not built yet; showing the demo dialog instead."
-    cd "$cd_dir"
-    exec "$demo"
-  fi
-  echo "Nothing to run yet: neither $menu nor $demo has been built." >&2
+  echo "The menu program $menu is not built." >&2
   exit 1
 fi
 

@@ -258,3 +258,54 @@ TEST_F(MenuWindowTest, AMinimisedMenuPaintsItsDialogIconInTheMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screen point in the middle of a control.
+POINT CentreOf(CWnd& control) {
+  CRect rect;
+  control.GetWindowRect(&rect);
+  return POINT{rect.left + rect.Width() / 2, rect.top + rect.Height() / 2};
+}
+
+}  // namespace
+
+// An idle menu runs no timer: the link polls only while the pointer is on it, and the icon
+// buttons follow the pointer by capture, not by a timer.
+TEST_F(MenuWindowTest, NoTimerRunsWhileThePointerRestsOutsideTheLink) {
+  CMenuDialog dlg;
+  POINT picture = {0, 0};
+  RunMenu(dlg, {[&] {
+                  CRect window;
+                  dlg.GetWindowRect(&window);
+                  picture = POINT{window.left + window.Width() / 2, window.bottom - 4};
+                  headless::MouseMove(picture.x, picture.y);
+                },
+                [&] {
+                  EXPECT_EQ(platform_test::LiveTimers(), 0) << "at rest";
+                  POINT button = CentreOf(dlg.m_buttonQuickTime);
+                  headless::MouseMove(button.x, button.y);
+                },
+                [&] {
+                  EXPECT_TRUE(dlg.m_buttonQuickTime.IsMouseOver());
+                  EXPECT_EQ(platform_test::LiveTimers(), 0) << "a lit button";
+                  // The first move goes to the button, which holds the capture and lets it
+                  // go; the second reaches the link.
+                  POINT link = CentreOf(dlg.m_link);
+                  headless::MouseMove(link.x, link.y);
+                  headless::MouseMove(link.x + 1, link.y);
+                },
+                [&] {
+                  EXPECT_FALSE(dlg.m_buttonQuickTime.IsMouseOver());
+                  EXPECT_TRUE(dlg.m_link.IsHovered());
+                  EXPECT_GE(platform_test::LiveTimers(), 1) << "the link's poll";
+                  headless::MouseMove(picture.x, picture.y);
+                  headless::Advance(6000);  // past the poll, the tip's delay and its display
+                },
+                [&] { headless::Advance(6000); },
+                [&] {
+                  EXPECT_FALSE(dlg.m_link.IsHovered());
+                  EXPECT_EQ(platform_test::LiveTimers(), 0) << "after the link was left";
+                },
+                [&] { PressClose(dlg); }});
+}
