@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <cstdio>
 #include <string>
 
 #include <sys/stat.h>
@@ -167,6 +169,49 @@ TEST_F(WorkingDirectoryTest, APathWithoutABackslashIsPassedWholeAndAFailureIsIgn
   ASSERT_EQ(mkdir((m_root + "/start.HLP").c_str(), 0755), 0);
   dlg.ApplyWorkingDirectoryRule();  // the whole text was the folder asked for
   EXPECT_EQ(Cwd(), m_root + "/start.HLP");
+}
+
+// The real shell behind the menu, from a folder laid out like the CD: the hidden button's
+// program, whose name has blanks, starts in its folder; a program without its run bit and a
+// missing movies folder give their rows' boxes.
+TEST_F(WorkingDirectoryTest, TheRealShellStartsTheRowsProgramsFromTheMenusFolder) {
+  const std::string cd = m_root + "/menu";
+  const std::string log = m_root + "/started.log";
+  ASSERT_EQ(mkdir(cd.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((cd + "/DirectXMedia").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((cd + "/Tutorial").c_str(), 0755), 0);
+  const std::string script = "#!/bin/sh\nprintf '%s\\t%s\\n' \"$(basename \"$0\")\" \"$(pwd)\" >> '" + log + "'\n";
+  auto write = [](const std::string& path, const std::string& text, mode_t mode) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+  write(cd + "/DirectXMedia/DirectX Media 6.1.exe", script, 0755);
+  write(cd + "/Tutorial/setup.exe", script, 0644);
+  std::string helpPath = cd + "/welcome.HLP";
+  for (char& c : helpPath)
+    if (c == '/') c = '\\';
+  theApp.m_pszHelpFilePath = helpPath.c_str();
+  platform_test::SetShellExecuteHook(nullptr);
+
+  CMenuDialog dlg;
+  RunMenu(dlg, {[&] { PostClick(dlg, IDC_BUTTON_DIRECTX); }, [&] { PostClick(dlg, IDC_BUTTON_TUTORIAL); },
+                [&] { PostClick(dlg, IDC_BUTTON_MOVIES); }, [&] { PressClose(dlg); }});
+  EXPECT_EQ(platform_test::WaitShellChildren(10000), 0);
+
+  FILE* f = std::fopen(log.c_str(), "r");
+  ASSERT_NE(f, nullptr) << "the program did not start";
+  char line[PATH_MAX + 64] = {};
+  ASSERT_NE(std::fgets(line, sizeof(line), f), nullptr);
+  EXPECT_EQ(std::fgets(line + std::strlen(line), 64, f), nullptr) << "one start only";
+  std::fclose(f);
+  EXPECT_EQ(std::string(line), "DirectX Media 6.1.exe\t" + cd + "/DirectXMedia\n");
+  ASSERT_EQ(m_boxCalls.size(), 2u);
+  EXPECT_EQ(m_boxCalls[0].text, kRows[3].message);
+  EXPECT_EQ(m_boxCalls[1].text, kRows[4].message);
+  EXPECT_EQ(m_sleeps, (std::vector<DWORD>{5000, 5000, 2000}));
 }
 
 TEST_F(LaunchTest, InitInstanceRunsTheMenuOnceAndReturnsFalse) {
