@@ -17,9 +17,11 @@ using dlgtest::Name;
 using dlgtest::TemplateBuilder;
 
 // A copy in a block of exactly the template's size, so that a read past it is a fault that
-// the sanitizers report.
+// the sanitizers report. The parsed template points into the block (creation data), so the
+// block of the latest parse is kept until the next one.
 bool ParseExact(const std::vector<uint8_t>& bytes, DialogTemplate& out, size_t size) {
-  std::unique_ptr<uint8_t[]> block(new uint8_t[size ? size : 1]);
+  static std::unique_ptr<uint8_t[]> block;
+  block.reset(new uint8_t[size ? size : 1]);
   if (size) std::memcpy(block.get(), bytes.data(), size);
   return ParseTemplate(block.get(), size, out);
 }
