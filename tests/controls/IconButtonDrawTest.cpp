@@ -1,5 +1,6 @@
 // CIconButton's drawing, checked pixel by pixel on the headless display.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "ControlsTest.h"
@@ -107,6 +108,15 @@ class IconButtonDrawTest : public ControlsTest {
     return box;
   }
 
+  int Count(int i, COLORREF color) {
+    RECT rc;
+    ::GetClientRect(Button(i), &rc);
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += At(i, x, y) == color;
+    return n;
+  }
+
   void ExpectBox(const Box& box, int left, int top, int right, int bottom, const char* what) {
     EXPECT_EQ(left, box.left) << what;
     EXPECT_EQ(top, box.top) << what;
@@ -178,6 +188,35 @@ TEST_F(IconButtonDrawTest, PressedDrawsTheSunkenFrameAndMovesTheIconByOne) {
   ExpectBox(Find(0, kRed), 2, 2, 41, 41, "released icon");
 }
 
+// The lit button repaints itself without the frame when the pointer leaves over the dialog
+// and when it loses the focus; nothing else redraws it.
+TEST_F(IconButtonDrawTest, LeavingOrLosingTheFocusRemovesTheRaisedFrame) {
+  const struct {
+    const char* name;
+    std::function<void()> darken;
+  } cases[] = {
+      {"leaving over the dialog", [this] { MoveTo(m_dialog->GetSafeHwnd(), 60, 4); }},
+      {"losing the focus", [this] { ::SetFocus(::GetDlgItem(m_dialog->GetSafeHwnd(), kPlainButton)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::SetFocus(Button(0));
+    Hover(0);
+    Pump();
+    ASSERT_EQ(kHighlight, At(0, 0, 0));
+    ASSERT_EQ(kShadow, At(0, 43, 43));
+    c.darken();
+    Pump();
+    EXPECT_FALSE(m_buttons[0].IsMouseOver());
+    for (const POINT& p : {POINT{0, 0}, POINT{42, 0}, POINT{0, 42}, POINT{43, 0}, POINT{43, 43}, POINT{0, 43}}) {
+      EXPECT_EQ(kFace, At(0, p.x, p.y)) << "(" << p.x << ", " << p.y << ")";
+    }
+    ExpectBox(Find(0, kRed), 2, 2, 41, 41, "icon");
+    ::ReleaseCapture();
+    MoveTo(m_dialog->GetSafeHwnd(), 60, 4);
+  }
+}
+
 TEST_F(IconButtonDrawTest, AFlatBorderOfTwoDrawsNoFrame) {
   m_buttons[0].SetFlatBorder(2);
   Hover(0);
@@ -226,16 +265,28 @@ TEST_F(IconButtonDrawTest, DisabledWithADisabledIconDrawsItNormally) {
   EXPECT_TRUE(Find(0, kRed).Empty());
 }
 
+// The disabled effect: the icon's shape in the highlight colour one pixel right and down,
+// then in the shadow colour in its place. The opaque square leaves the shadow square with the
+// highlight showing along its right and bottom.
 TEST_F(IconButtonDrawTest, DisabledWithoutADisabledIconDrawsTheIconWithTheDisabledEffect) {
   ::EnableWindow(Button(0), FALSE);
   Pump();
   EXPECT_TRUE(Find(0, kRed).Empty());
-  // Something of the icon is drawn where it stands, in other colours.
-  int changed = 0;
-  for (int y = 2; y < 42; ++y)
-    for (int x = 2; x < 42; ++x) changed += At(0, x, y) != kFace;
-  EXPECT_GT(changed, 100);
-  for (int x : {0, 1}) EXPECT_EQ(kFace, At(0, x, x));
+  ExpectBox(Find(0, kShadow), 2, 2, 41, 41, "shadow");
+  ExpectBox(Find(0, kHighlight), 3, 3, 42, 42, "highlight");
+  EXPECT_EQ(40 * 40, Count(0, kShadow));
+  EXPECT_EQ(40 + 40 - 1, Count(0, kHighlight));
+  const struct {
+    int x, y;
+    COLORREF color;
+  } pixels[] = {
+      {2, 2, kShadow},     {41, 2, kShadow},     {2, 41, kShadow},     {41, 41, kShadow},
+      {42, 3, kHighlight}, {42, 42, kHighlight}, {3, 42, kHighlight},
+      {42, 2, kFace},      {2, 42, kFace},       {1, 1, kFace},        {43, 43, kFace},
+  };
+  for (const auto& p : pixels) {
+    EXPECT_EQ(p.color, At(0, p.x, p.y)) << "(" << p.x << ", " << p.y << ")";
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // CIconButton through real messages on the headless display: binding, the hover state
 // machine, notifications, cursor, repaint arguments and the ownership of its handles.
 #include <memory>
+#include <set>
+#include <string>
 
 #include "ControlsTest.h"
 #include "IconButton.h"
@@ -435,24 +437,84 @@ TEST_F(IconButtonTest, TheSnapshotIsReleasedBySetTransparentSysColorChangeAndDes
   EXPECT_EQ(withSnapshot, platform_test::LiveGdiObjects());
 }
 
-TEST_F(IconButtonTest, TheTooltipIsMadeOnFirstUseAndHasNoTools) {
-  CIconButton button;
-  ASSERT_TRUE(button.SubclassDlgItem(kPlainButton, m_dialog.get()));
+// The top-level tooltip windows there are.
+std::set<HWND> Tooltips() {
+  std::set<HWND> tips;
+  for (HWND w = ::GetTopWindow(NULL); w != NULL; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    char name[64] = "";
+    ::GetClassNameA(w, name, sizeof(name));
+    if (std::string(name) == TOOLTIPS_CLASSA) tips.insert(w);
+  }
+  return tips;
+}
+
+TEST_F(IconButtonTest, TheTooltipIsMadeOnFirstUseSwitchedOffAndGoesWithTheButton) {
   const int windows = platform_test::LiveWindows();
-  MSG msg = {};
-  msg.hwnd = button.GetSafeHwnd();
-  msg.message = WM_MOUSEMOVE;
-  EXPECT_FALSE(button.PreTranslateMessage(&msg));
-  EXPECT_EQ(windows + 1, platform_test::LiveWindows());
-  button.PreTranslateMessage(&msg);
-  EXPECT_EQ(windows + 1, platform_test::LiveWindows());
-  // With no tool and switched off, it never shows anything.
-  POINT p = ScreenPoint(button.GetSafeHwnd(), 5, 5);
-  const size_t shown = headless::Windows().size();
-  headless::MouseMove(p.x, p.y);
-  Pump();
-  AdvanceAndPump(3000);
-  EXPECT_EQ(shown, headless::Windows().size());
+  const std::set<HWND> before = Tooltips();
+  HWND tip = NULL;
+  {
+    CIconButton button;
+    ASSERT_TRUE(button.SubclassDlgItem(kPlainButton, m_dialog.get()));
+    EXPECT_EQ(windows, platform_test::LiveWindows()) << "no tooltip before the first message";
+    MSG msg = {};
+    msg.hwnd = button.GetSafeHwnd();
+    msg.message = WM_MOUSEMOVE;
+    EXPECT_FALSE(button.PreTranslateMessage(&msg));
+    button.PreTranslateMessage(&msg);
+    EXPECT_EQ(windows + 1, platform_test::LiveWindows()) << "made once";
+    std::set<HWND> made = Tooltips();
+    for (HWND old : before) made.erase(old);
+    ASSERT_EQ(1u, made.size());
+    tip = *made.begin();
+    EXPECT_EQ(0, ::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
+
+    // Switched off: even a tool on the button never pops up, though the moves reach it.
+    char text[] = "A tip";
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = button.GetSafeHwnd();
+    ti.uId = 1;
+    ti.lpszText = text;
+    ::GetClientRect(button.GetSafeHwnd(), &ti.rect);
+    ASSERT_TRUE(::SendMessageA(tip, TTM_ADDTOOLA, 0, (LPARAM)&ti));
+    MoveTo(button.GetSafeHwnd(), 5, 5);
+    AdvanceAndPump(3000);
+    EXPECT_FALSE(::IsWindowVisible(tip));
+    ::SendMessageA(tip, TTM_ACTIVATE, TRUE, 0);
+    MoveTo(button.GetSafeHwnd(), 6, 6);
+    AdvanceAndPump(1000);
+    EXPECT_TRUE(::IsWindowVisible(tip)) << "switched on, the relayed moves show the tool";
+  }
+  EXPECT_FALSE(::IsWindow(tip));
+  EXPECT_EQ(windows - 1, platform_test::LiveWindows()) << "the button's window and its tooltip went";
+}
+
+// ---------------------------------------------------------------------------------------
+// The reflected colour query
+// ---------------------------------------------------------------------------------------
+
+TEST_F(IconButtonTest, TheReflectedColourQueryAnswersTheHollowBrushAndLeavesTheDcAlone) {
+  HDC dc = ::GetDC(Button(0));
+  ::SetTextColor(dc, RGB(1, 2, 3));
+  ::SetBkColor(dc, RGB(4, 5, 6));
+  ::SetBkMode(dc, OPAQUE);
+  const HGDIOBJ brush = ::GetCurrentObject(dc, OBJ_BRUSH);
+  const HGDIOBJ font = ::GetCurrentObject(dc, OBJ_FONT);
+  for (UINT message : {WM_CTLCOLORBTN, WM_CTLCOLORSTATIC}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(::GetStockObject(NULL_BRUSH),
+              (HGDIOBJ)::SendMessageA(Dialog(), message, (WPARAM)dc, (LPARAM)Button(0)));
+    EXPECT_EQ(RGB(1, 2, 3), ::GetTextColor(dc));
+    EXPECT_EQ(RGB(4, 5, 6), ::GetBkColor(dc));
+    EXPECT_EQ(OPAQUE, ::GetBkMode(dc));
+    EXPECT_EQ(brush, ::GetCurrentObject(dc, OBJ_BRUSH));
+    EXPECT_EQ(font, ::GetCurrentObject(dc, OBJ_FONT));
+  }
+  // A plain button's query gets the dialog's own answer.
+  EXPECT_NE(::GetStockObject(NULL_BRUSH),
+            (HGDIOBJ)::SendMessageA(Dialog(), WM_CTLCOLORBTN, (WPARAM)dc,
+                                    (LPARAM)::GetDlgItem(Dialog(), kPlainButton)));
+  ::ReleaseDC(Button(0), dc);
 }
 
 }  // namespace

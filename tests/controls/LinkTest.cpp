@@ -2,6 +2,7 @@
 // colours and the poll, the cursor, the click through the shell, blinking beside the poll,
 // and the pixels of the link at rest and hovered.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,58 @@ class LinkTest : public ControlsTest {
       }
     }
     return best;
+  }
+
+  // The rows of text ink (pixels other than the tip's background) cropped to their bounding
+  // box: equal for the same text in the same font wherever it is drawn.
+  static std::vector<std::string> Ink(int width, int height, const std::function<COLORREF(int, int)>& pixel) {
+    const COLORREF background = ::GetSysColor(COLOR_INFOBK);
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (pixel(x, y) != background) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    std::vector<std::string> rows;
+    for (int y = top; y <= bottom; ++y) {
+      std::string row;
+      for (int x = left; x <= right; ++x) {
+        COLORREF c = pixel(x, y);
+        row += c == background ? std::string(".") : std::to_string(c) + ",";
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // The ink inside the tip's one-pixel border, as shown on the display.
+  static std::vector<std::string> TipInk(HWND tip) {
+    RECT client;
+    ::GetClientRect(tip, &client);
+    return Ink(client.right - 2, client.bottom - 2, [&](int x, int y) { return PixelOf(tip, x + 1, y + 1); });
+  }
+
+  // The ink of a text drawn in the tip's colours into a bitmap of its own.
+  static std::vector<std::string> TextInk(const char* text, HFONT font) {
+    HDC screen = ::GetDC(NULL);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 40);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    RECT all = {0, 0, 400, 40};
+    ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_INFOBK));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
+    RECT at = {4, 4, 400, 40};
+    ::DrawTextA(dc, text, -1, &at, DT_LEFT | DT_NOPREFIX);
+    std::vector<std::string> ink = Ink(400, 40, [&](int x, int y) { return ::GetPixel(dc, x, y); });
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return ink;
   }
 
   std::vector<ShellCall> m_shell;
@@ -279,12 +332,51 @@ TEST_F(LinkTest, ABlinkingLinkKeepsItsBlinkTimerApartFromTheHoverPoll) {
 TEST_F(LinkTest, TheTooltipShowsTheAddressAfterItsDelay) {
   CLinkStatic link;
   Bind(kWeb, link);
+  HWND tip = link.GetToolTip().GetSafeHwnd();
   const size_t shown = headless::Windows().size();
+  const POINT pointer = ScreenPoint(link.GetSafeHwnd(), 5, 5);
   MoveTo(link.GetSafeHwnd(), 5, 5);
-  const LRESULT delay =
-      ::SendMessageA(link.GetToolTip().GetSafeHwnd(), TTM_GETDELAYTIME, TTDT_INITIAL, 0);
-  AdvanceAndPump((uint64_t)delay + 1);
+  const LRESULT delay = ::SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0);
+  AdvanceAndPump((uint64_t)delay - 1);
+  EXPECT_FALSE(::IsWindowVisible(tip));
+  AdvanceAndPump(1);
+  ASSERT_TRUE(::IsWindowVisible(tip));
   EXPECT_EQ(shown + 1, headless::Windows().size());
+
+  RECT rect;
+  ::GetWindowRect(tip, &rect);
+  EXPECT_GE(rect.left, pointer.x);  // below and right of the pointer, close to it
+  EXPECT_LE(rect.left, pointer.x + 32);
+  EXPECT_GT(rect.top, pointer.y);
+  EXPECT_LE(rect.top, pointer.y + 32);
+  const std::vector<std::string> ink = TipInk(tip);
+  ASSERT_GT(ink.size(), 5u);
+  EXPECT_EQ(TextInk("http://www.example.com", (HFONT)::SendMessageA(tip, WM_GETFONT, 0, 0)), ink);
+
+  headless::Click(pointer.x, pointer.y);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(tip));
+  EXPECT_EQ(1u, m_shell.size());
+}
+
+TEST_F(LinkTest, LeavingTheLabelForTheDialogHidesTheTipAndStopsEveryTimer) {
+  const int timers = platform_test::LiveTimers();
+  CLinkStatic link;
+  Bind(kWeb, link);
+  HWND tip = link.GetToolTip().GetSafeHwnd();
+  MoveTo(link.GetSafeHwnd(), 5, 5);
+  AdvanceAndPump(1000);
+  ASSERT_TRUE(::IsWindowVisible(tip));
+
+  MoveTo(m_dialog->GetSafeHwnd(), 300, 200);  // the dialog's moves reach neither label nor tip
+  AdvanceAndPump(100);
+  EXPECT_FALSE(::IsWindowVisible(tip));
+  EXPECT_FALSE(link.IsHovered());
+  EXPECT_EQ(timers, platform_test::LiveTimers());
+
+  MoveTo(link.GetSafeHwnd(), 6, 6);
+  AdvanceAndPump(1000);
+  EXPECT_TRUE(::IsWindowVisible(tip)) << "back on the label, the tip comes again";
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,9 +15,11 @@ namespace {
 
 constexpr UINT_PTR kInitialTimer = 1;
 constexpr UINT_PTR kAutoPopTimer = 2;
+constexpr UINT_PTR kLeaveTimer = 3;  // watches the pointer leave the tool it rests on
 constexpr int kDefaultInitialMs = 500;
 constexpr int kDefaultAutoPopMs = 5000;
 constexpr int kDefaultReshowMs = 100;
+constexpr int kLeavePollMs = 50;
 constexpr int kPadX = 4;           // text inset from the border, left and right
 constexpr int kPadY = 2;           // and top and bottom
 constexpr int kPointerGap = 20;    // the tip's top below the pointer
@@ -52,6 +54,7 @@ struct TipState {
   int autoPopMs = kDefaultAutoPopMs;
   int reshowMs = kDefaultReshowMs;
   HFONT font = nullptr;
+  bool leavePoll = false;  // kLeaveTimer runs
 };
 
 std::map<HWND, TipState>& States() {
@@ -165,6 +168,36 @@ HFONT FontOf(const TipState& s) {
 
 UINT TextFormat(HWND tip) { return DT_LEFT | ((GetWindowLongA(tip, GWL_STYLE) & TTS_NOPREFIX) ? DT_NOPREFIX : 0); }
 
+// Does the pointer rest on the tool? Moves over other windows are not relayed to us when
+// the tool's window does not subclass, so the pointer itself is asked: the window under it
+// must be the one whose moves hit the tool, and the point must be in the tool's rectangle.
+bool PointerOnTool(const Tool& tool) {
+  HWND window = ToolWindow(tool);
+  if (!IsWindow(window) || !IsWindowVisible(window)) return false;
+  POINT pt{};
+  if (!GetCursorPos(&pt)) return false;
+  if (WindowFromPoint(pt) != window) return false;
+  ScreenToClient(window, &pt);
+  RECT area = tool.rect;
+  if (tool.flags & TTF_IDISHWND) GetClientRect(window, &area);
+  return PtInRect(&area, pt) != FALSE;
+}
+
+// The leave watch runs while a tip shows, and while a tool whose tip was clicked away or
+// timed out waits for the pointer to leave it; never otherwise, so an idle tooltip costs
+// nothing.
+void SyncLeaveWatch(HWND tip) {
+  TipState& s = State(tip);
+  bool want = s.active && (s.showing.valid || s.suppressed.valid);
+  if (want == s.leavePoll) return;
+  s.leavePoll = want;
+  if (want) {
+    SetTimer(tip, kLeaveTimer, kLeavePollMs, nullptr);
+  } else {
+    KillTimer(tip, kLeaveTimer);
+  }
+}
+
 void Hide(HWND tip) {
   TipState& s = State(tip);
   KillTimer(tip, kAutoPopTimer);
@@ -172,6 +205,7 @@ void Hide(HWND tip) {
     s.showing = Key();
     ShowWindow(tip, SW_HIDE);
   }
+  SyncLeaveWatch(tip);
 }
 
 void CancelPending(HWND tip) {
@@ -218,6 +252,21 @@ void Show(HWND tip, const Tool& tool) {
   SetWindowPos(tip, HWND_TOPMOST, x, y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(tip, nullptr, TRUE);
   SetTimer(tip, kAutoPopTimer, static_cast<UINT>(s.autoPopMs), nullptr);
+  SyncLeaveWatch(tip);
+}
+
+// A tick of the leave watch: once the pointer is off the tool, the tip hides and the tool
+// may pop up again when the pointer comes back.
+void OnLeaveWatch(HWND tip) {
+  TipState& s = State(tip);
+  Tool* tool = Find(s, s.showing.valid ? s.showing : s.suppressed);
+  if (tool) {
+    Tool copy = *tool;  // the hit test sends messages: keep no pointer into the list over it
+    if (PointerOnTool(copy) || !IsWindow(tip)) return;
+  }
+  TipState& now = State(tip);
+  now.suppressed = Key();
+  Hide(tip);
 }
 
 void OnInitialDelay(HWND tip) {
@@ -260,18 +309,19 @@ void Relay(HWND tip, const MSG& m) {
     Hide(tip);
     CancelPending(tip);
     s.suppressed = key;
+    SyncLeaveWatch(tip);
     return;
   }
   if (!hit) {
+    s.suppressed = Key();
     Hide(tip);
     CancelPending(tip);
-    s.suppressed = Key();
     return;
   }
   if (key == s.suppressed || key == s.showing) return;
   bool wasShowing = s.showing.valid;
-  Hide(tip);
   s.suppressed = Key();
+  Hide(tip);
   s.pending = key;
   SetTimer(tip, kInitialTimer, static_cast<UINT>(wasShowing ? s.reshowMs : s.initialMs), nullptr);
 }
@@ -285,8 +335,10 @@ void RemoveTool(HWND tip, const TOOLINFOA* ti) {
   HWND window = ToolWindow(*it);
   bool subclassed = (it->flags & TTF_SUBCLASS) != 0;
   s.tools.erase(it);
+  if (s.suppressed == key) s.suppressed = Key();
   if (s.showing == key) Hide(tip);
   if (s.pending == key) CancelPending(tip);
+  SyncLeaveWatch(tip);
   if (subclassed) {
     bool stillUsed = std::any_of(s.tools.begin(), s.tools.end(), [&](const Tool& t) {
       return (t.flags & TTF_SUBCLASS) && ToolWindow(t) == window;
@@ -426,13 +478,16 @@ LRESULT CALLBACK TooltipProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       } else if (wParam == kAutoPopTimer) {
         TipState& s = State(hWnd);
         Key shown = s.showing;
+        s.suppressed = shown;  // watched until the pointer leaves
         Hide(hWnd);
-        s.suppressed = shown;
+      } else if (wParam == kLeaveTimer) {
+        OnLeaveWatch(hWnd);
       }
       return 0;
     case TTM_ACTIVATE:
       State(hWnd).active = wParam != 0;
       if (!wParam) {
+        State(hWnd).suppressed = Key();
         Hide(hWnd);
         CancelPending(hWnd);
       }

@@ -1,5 +1,6 @@
 // The tooltip: its tools and texts, and the tip that pops up after the initial delay when
-// relayed mouse moves rest on a tool, and hides on leaving, on a click and by itself.
+// relayed mouse moves rest on a tool, and hides on leaving (relayed or not), on a click and
+// by itself.
 #include <cstring>
 
 #include "Fixture.h"
@@ -106,6 +107,85 @@ TEST_F(TooltipTest, PopsUpAfterTheInitialDelayBelowRightOfThePointer) {
 
   MoveTo(100, 100);
   EXPECT_FALSE(IsWindowVisible(tip)) << "leaving the tool hides the tip";
+}
+
+// Moves the pointer to a screen point without relaying anything, as when the tool's window
+// relays from its message loop and the pointer went to another window.
+struct LeaveCase {
+  const char* where;
+  int x, y;  // in the parent's client area, or on the screen when `screen`
+  bool screen;
+};
+
+TEST_F(TooltipTest, ThePointerLeavingUnrelayedHidesTheTipAndTheWatchStops) {
+  // A child window over part of the tool's rectangle, and another top-level window.
+  HWND child = CreateWindowExA(0, kParentClass, "child", WS_CHILD | WS_VISIBLE, 40, 20, 20, 20, parent, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  HWND other = Parent(600, 100, 200, 200);
+  ASSERT_NE(other, nullptr);
+  const LeaveCase cases[] = {
+      {"elsewhere on the tool's window", 200, 150, false},
+      {"over a child window inside the tool's rectangle", 45, 25, false},
+      {"over another top-level window", 650, 150, true},
+      {"over no window", 1000, 700, true},
+  };
+  TOOLINFOA a = Info(1, "Hello");
+  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&a));
+  const int idle = platform_test::LiveTimers();
+  for (const LeaveCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    MoveTo(20, 20);
+    Advance(500);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    POINT p{25, 30};  // still on the tool, unrelayed: the tip stays
+    ClientToScreen(parent, &p);
+    headless::MouseMove(p.x, p.y);
+    Advance(1000);
+    ASSERT_TRUE(IsWindowVisible(tip));
+
+    POINT away{c.x, c.y};
+    if (!c.screen) ClientToScreen(parent, &away);
+    headless::MouseMove(away.x, away.y);
+    Advance(100);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_EQ(platform_test::LiveTimers(), idle) << "nothing runs once the tip is down";
+    MoveTo(200, 150);
+  }
+}
+
+// After a click or the automatic hiding the tool stays quiet while the pointer stays on it;
+// once the pointer left, even unrelayed, coming back shows the tip again.
+TEST_F(TooltipTest, AToolHiddenByAClickOrByTimeShowsAgainAfterAnUnrelayedLeave) {
+  TOOLINFOA a = Info(1, "Hello");
+  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&a));
+  const int idle = platform_test::LiveTimers();
+  for (bool click : {true, false}) {
+    SCOPED_TRACE(click ? "clicked away" : "timed out");
+    MoveTo(20, 20);
+    Advance(500);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    if (click) {
+      MoveTo(20, 20, WM_LBUTTONDOWN);
+    } else {
+      Advance(5000);
+    }
+    ASSERT_FALSE(IsWindowVisible(tip));
+    MoveTo(22, 22);
+    Advance(1000);
+    EXPECT_FALSE(IsWindowVisible(tip)) << "quiet while the pointer stays";
+
+    POINT away{200, 150};
+    ClientToScreen(parent, &away);
+    headless::MouseMove(away.x, away.y);
+    Advance(100);
+    EXPECT_EQ(platform_test::LiveTimers(), idle);
+    MoveTo(20, 20);
+    Advance(500);
+    EXPECT_TRUE(IsWindowVisible(tip)) << "back on the tool";
+    MoveTo(200, 150);
+    EXPECT_FALSE(IsWindowVisible(tip));
+  }
 }
 
 TEST_F(TooltipTest, StaysOnTheScreen) {
