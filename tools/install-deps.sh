@@ -5,7 +5,7 @@
 # brings xdpyinfo (is a display there?) and xmessage (the stand-ins' notices).
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
-          fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
+          fonts-dejavu-core fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
           xdg-utils x11-utils)
 if [ "${1:-}" = bench ]; then
   packages+=(libpixman-1-dev libopencv-dev)

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unordered_map>
+
+#include <strings.h>
 
 #include "gdi/Internal.h"
 
@@ -57,13 +60,49 @@ struct Match {
   std::string family;
 };
 
+// The faces that dialog templates and programs name but that a Linux desktop seldom has.
+// Left to fontconfig they become its generic sans-serif (DejaVu Sans on Debian), which is
+// far wider than the faces the layouts were made for, so texts no longer fit their
+// controls. Each is asked for with the installed faces of the same advance widths first
+// (Liberation and Croscore are metric-compatible with the classic Arial, Times New Roman
+// and Courier New), then the generic family; a face of the name itself, when installed,
+// still comes first.
+const char* const kSansLike[] = {"Liberation Sans", "Arimo", nullptr};
+const char* const kSerifLike[] = {"Liberation Serif", "Tinos", nullptr};
+const char* const kMonoLike[] = {"Liberation Mono", "Cousine", nullptr};
+
+struct Substitution {
+  const char* face;
+  const char* const* families;
+};
+
+const Substitution kSubstitutions[] = {
+    {"MS Sans Serif", kSansLike}, {"MS Shell Dlg", kSansLike},  {"MS Shell Dlg 2", kSansLike},
+    {"Microsoft Sans Serif", kSansLike}, {"Tahoma", kSansLike}, {"Segoe UI", kSansLike},
+    {"Arial", kSansLike},         {"Helvetica", kSansLike},     {"System", kSansLike},
+    {"MS Serif", kSerifLike},     {"Times New Roman", kSerifLike}, {"Times", kSerifLike},
+    {"Courier New", kMonoLike},   {"Courier", kMonoLike},
+};
+
+const char* const* SubstitutesOf(const char* face) {
+  for (const Substitution& s : kSubstitutions)
+    if (strcasecmp(face, s.face) == 0) return s.families;
+  return nullptr;
+}
+
 bool FindFont(const LOGFONTA& lf, Match* m) {
   static bool ready = FcInit() == FcTrue;
   if (!ready) return false;
   FcPattern* pat = FcPatternCreate();
   if (pat == nullptr) return false;
-  if (lf.lfFaceName[0] != '\0')
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(lf.lfFaceName));
+  char face[LF_FACESIZE + 1] = {};
+  std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+  if (face[0] != '\0') {
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
+    if (const char* const* families = SubstitutesOf(face))
+      for (const char* const* f = families; *f != nullptr; ++f)
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(*f));
+  }
   bool fixed = (lf.lfPitchAndFamily & 3) == 1 || (lf.lfPitchAndFamily & 0xF0) == 0x30;
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
   FcPatternAddInteger(pat, FC_WEIGHT, lf.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

@@ -403,9 +403,13 @@ TEST_F(ColorTest, TheLabelPaintsWithItsColours) {
   RECT rc;
   ::GetClientRect(label.GetSafeHwnd(), &rc);
   EXPECT_EQ(RGB(0, 255, 0), PixelOf(label.GetSafeHwnd(), rc.right - 1, rc.bottom - 1));
+  // The text is smoothed over the green background: count the pixels that are mostly ink.
   int red = 0;
   for (int y = 0; y < rc.bottom; ++y)
-    for (int x = 0; x < rc.right; ++x) red += PixelOf(label.GetSafeHwnd(), x, y) == RGB(255, 0, 0);
+    for (int x = 0; x < rc.right; ++x) {
+      COLORREF c = PixelOf(label.GetSafeHwnd(), x, y);
+      red += GetRValue(c) >= 160 && GetGValue(c) <= 96 && GetBValue(c) == 0;
+    }
   EXPECT_GT(red, 5);
 }
 

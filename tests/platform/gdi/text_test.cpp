@@ -103,6 +103,63 @@ TEST_F(Text, FaceNameIsTheOneAskedFor) {
   DeleteObject(f);
 }
 
+// Width and cell height of a sample line in the face asked for.
+SIZE SampleExtent(const char* face, LONG height, LONG weight, BYTE pitchAndFamily = 0) {
+  static const char kSample[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 (www.quillmoor.example)";
+  LOGFONTA lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfPitchAndFamily = pitchAndFamily;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  HFONT f = CreateFontIndirectA(&lf);
+  Canvas c(4, 4);
+  HGDIOBJ old = SelectObject(c.dc(), f);
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32A(c.dc(), kSample, sizeof kSample - 1, &size)) << face;
+  SelectObject(c.dc(), old);
+  DeleteObject(f);
+  return size;
+}
+
+TEST_F(Text, ClassicFacesThatAreNotInstalledTakeTheirMetricCompatibleSubstitute) {
+  struct Case {
+    const char* face;
+    const char* substitute;  // what is asked for in its place when installed
+    const char* generic;     // what is left otherwise
+    LONG height, weight;
+    BYTE pitchAndFamily;
+  };
+  const BYTE kFixedModern = 0x01 | 0x30;  // fixed pitch, modern family
+  const Case cases[] = {
+      {"MS Sans Serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
+      {"ms sans serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
+      {"MS Shell Dlg", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
+      {"MS Shell Dlg 2", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
+      {"Microsoft Sans Serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
+      {"Tahoma", "Liberation Sans", "sans-serif", 20, FW_BOLD, 0},
+      {"Arial", "Liberation Sans", "sans-serif", -13, FW_NORMAL, 0},
+      {"System", "Liberation Sans", "sans-serif", 16, FW_BOLD, 0},
+      {"Times New Roman", "Liberation Serif", "sans-serif", -13, FW_NORMAL, 0},
+      {"Courier New", "Liberation Mono", "monospace", -13, FW_NORMAL, kFixedModern},
+  };
+  for (const Case& k : cases) {
+    SIZE classic = SampleExtent(k.face, k.height, k.weight, k.pitchAndFamily);
+    SIZE substitute = SampleExtent(k.substitute, k.height, k.weight, k.pitchAndFamily);
+    SIZE generic = SampleExtent(k.generic, k.height, k.weight, k.pitchAndFamily);
+    EXPECT_EQ(classic.cx, substitute.cx) << k.face;
+    EXPECT_EQ(classic.cy, substitute.cy) << k.face;
+    // A substitute that is not installed resolves to the generic family itself.
+    bool installed = substitute.cx != generic.cx;
+    if (!installed) {
+      EXPECT_EQ(classic.cx, generic.cx) << k.face << ": " << k.substitute << " missing, the generic family";
+    } else if (std::strcmp(k.generic, "sans-serif") == 0 && std::strcmp(k.substitute, "Liberation Sans") == 0) {
+      EXPECT_LT(classic.cx, generic.cx) << k.face << " takes the narrower face, not the generic sans-serif";
+    }
+  }
+  // A face nobody substitutes is left to the generic family.
+  EXPECT_EQ(SampleExtent("NoSuchFaceAnywhere", -11, FW_NORMAL).cx, SampleExtent("sans-serif", -11, FW_NORMAL).cx);
+}
+
 TEST_F(Text, ExtentsAddUp) {
   Canvas c(4, 4);
   SelectObject(c.dc(), font_);
