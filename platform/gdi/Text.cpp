@@ -32,6 +32,7 @@ struct FontFace {
   bool synthItalic = false;
   int ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
   int aveCharWidth = 0, maxCharWidth = 0;
+  double widthScale = 1.0;  // glyphs drawn this much narrower than the face's own
   int underlinePos = 1, underlineThickness = 1;  // below the baseline
   int strikePos = 0, strikeThickness = 1;        // above the baseline
   std::string family;
@@ -58,6 +59,7 @@ struct Match {
   int weight = FC_WEIGHT_REGULAR;
   int slant = FC_SLANT_ROMAN;
   std::string family;
+  double widthScale = 1.0;
 };
 
 // The faces that dialog templates and programs name but that a Linux desktop seldom has.
@@ -66,7 +68,9 @@ struct Match {
 // controls. Each is asked for with the installed faces of the same advance widths first
 // (Liberation and Croscore are metric-compatible with the classic Arial, Times New Roman
 // and Courier New), then the generic family; a face of the name itself, when installed,
-// still comes first.
+// still comes first. The bitmap face of the classic dialogs sets its 8-point texts about
+// an eighth narrower than Arial does, and templates fit their controls to it to the pixel: its
+// substitute is drawn narrowed by that much, so that the texts keep to their lines.
 const char* const kSansLike[] = {"Liberation Sans", "Arimo", nullptr};
 const char* const kSerifLike[] = {"Liberation Serif", "Tinos", nullptr};
 const char* const kMonoLike[] = {"Liberation Mono", "Cousine", nullptr};
@@ -74,19 +78,31 @@ const char* const kMonoLike[] = {"Liberation Mono", "Cousine", nullptr};
 struct Substitution {
   const char* face;
   const char* const* families;
+  double widthScale;
 };
+
+constexpr double kBitmapSansWidth = 0.88;
 
 const Substitution kSubstitutions[] = {
-    {"MS Sans Serif", kSansLike}, {"MS Shell Dlg", kSansLike},  {"MS Shell Dlg 2", kSansLike},
-    {"Microsoft Sans Serif", kSansLike}, {"Tahoma", kSansLike}, {"Segoe UI", kSansLike},
-    {"Arial", kSansLike},         {"Helvetica", kSansLike},     {"System", kSansLike},
-    {"MS Serif", kSerifLike},     {"Times New Roman", kSerifLike}, {"Times", kSerifLike},
-    {"Courier New", kMonoLike},   {"Courier", kMonoLike},
+    {"MS Sans Serif", kSansLike, kBitmapSansWidth},
+    {"MS Shell Dlg", kSansLike, kBitmapSansWidth},
+    {"MS Shell Dlg 2", kSansLike, 1.0},
+    {"Microsoft Sans Serif", kSansLike, 1.0},
+    {"Tahoma", kSansLike, 1.0},
+    {"Segoe UI", kSansLike, 1.0},
+    {"Arial", kSansLike, 1.0},
+    {"Helvetica", kSansLike, 1.0},
+    {"System", kSansLike, 1.0},
+    {"MS Serif", kSerifLike, 1.0},
+    {"Times New Roman", kSerifLike, 1.0},
+    {"Times", kSerifLike, 1.0},
+    {"Courier New", kMonoLike, 1.0},
+    {"Courier", kMonoLike, 1.0},
 };
 
-const char* const* SubstitutesOf(const char* face) {
+const Substitution* SubstitutionOf(const char* face) {
   for (const Substitution& s : kSubstitutions)
-    if (strcasecmp(face, s.face) == 0) return s.families;
+    if (strcasecmp(face, s.face) == 0) return &s;
   return nullptr;
 }
 
@@ -97,10 +113,12 @@ bool FindFont(const LOGFONTA& lf, Match* m) {
   if (pat == nullptr) return false;
   char face[LF_FACESIZE + 1] = {};
   std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+  const Substitution* substitution = nullptr;
   if (face[0] != '\0') {
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
-    if (const char* const* families = SubstitutesOf(face))
-      for (const char* const* f = families; *f != nullptr; ++f)
+    substitution = SubstitutionOf(face);
+    if (substitution != nullptr)
+      for (const char* const* f = substitution->families; *f != nullptr; ++f)
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(*f));
   }
   bool fixed = (lf.lfPitchAndFamily & 3) == 1 || (lf.lfPitchAndFamily & 0xF0) == 0x30;
@@ -124,6 +142,10 @@ bool FindFont(const LOGFONTA& lf, Match* m) {
     FcChar8* family = nullptr;
     if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr)
       m->family = reinterpret_cast<const char*>(family);
+    // Narrowed only when a substitute stands in, not the face itself.
+    if (substitution != nullptr && strcasecmp(m->family.c_str(), face) != 0)
+      for (const char* const* f = substitution->families; *f != nullptr; ++f)
+        if (strcasecmp(m->family.c_str(), *f) == 0) m->widthScale = substitution->widthScale;
   }
   FcPatternDestroy(found);
   return ok;
@@ -150,7 +172,8 @@ void Measure(FontFace& f, const LOGFONTA& lf) {
   if (cell > 2000) cell = 2000;
   double em = cell > 0 ? cell * upem / (wa + wd) : std::min<double>(-static_cast<double>(lf.lfHeight), 2000.0);
   if (em < 1) em = 1;
-  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+  FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(em * f.widthScale * 64)),
+                   static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
   f.ascent = Round(wa * em / upem);
   f.descent = cell > 0 ? cell - f.ascent : Round(wd * em / upem);
   if (f.descent < 0) f.descent = 0;
@@ -162,9 +185,9 @@ void Measure(FontFace& f, const LOGFONTA& lf) {
     f.externalLeading = std::max(0, Round(gap * em / upem));
   }
   f.aveCharWidth = os2 != nullptr && os2->version != 0xFFFF && os2->xAvgCharWidth > 0
-                       ? Round(os2->xAvgCharWidth * em / upem)
+                       ? Round(os2->xAvgCharWidth * em * f.widthScale / upem)
                        : 0;
-  f.maxCharWidth = Round(face->max_advance_width * em / upem);
+  f.maxCharWidth = Round(face->max_advance_width * em * f.widthScale / upem);
   f.underlineThickness = std::max(1, Round(face->underline_thickness * em / upem));
   f.underlinePos = std::max(1, Round(-face->underline_position * em / upem));
   if (f.underlinePos + f.underlineThickness > f.descent)
@@ -212,6 +235,7 @@ FontFace* Open(const LOGFONTA& lf) {
   f->family = m.family.empty() && f->face->family_name != nullptr ? f->face->family_name : m.family;
   f->synthBold = lf.lfWeight >= FW_SEMIBOLD && m.weight < FC_WEIGHT_DEMIBOLD;
   f->synthItalic = lf.lfItalic && m.slant == FC_SLANT_ROMAN;
+  f->widthScale = m.widthScale;
   Measure(*f, lf);
   FontFace* raw = f.get();
   cache.emplace(std::move(key), std::move(f));

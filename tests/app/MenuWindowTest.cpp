@@ -121,6 +121,34 @@ TEST_F(MenuWindowTest, TheTitlesGetTheBoldTitleFontAndTheHiddenGroupStaysHidden)
   });
 }
 
+// A text static wraps at word breaks and its lines below the first fall outside the control:
+// every shown text of the menu must fit on its one line in the font it is drawn with.
+TEST_F(MenuWindowTest, EveryShownTextFitsItsControlOnOneLine) {
+  WithMenu([](CMenuDialog& dlg) {
+    int checked = 0;
+    for (HWND child = ::GetWindow(dlg.GetSafeHwnd(), GW_CHILD); child != NULL;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      char cls[32] = "", text[256] = "";
+      ::GetClassNameA(child, cls, sizeof(cls));
+      ::GetWindowTextA(child, text, sizeof(text));
+      if (std::strcmp(cls, "Static") != 0 || text[0] == '\0' || !::IsWindowVisible(child)) continue;
+      if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_LEFT) continue;
+      RECT rc;
+      ::GetClientRect(child, &rc);
+      HDC dc = ::GetDC(child);
+      HGDIOBJ old = ::SelectObject(dc, (HFONT)::SendMessageA(child, WM_GETFONT, 0, 0));
+      SIZE size = {};
+      ::GetTextExtentPoint32A(dc, text, (int)std::strlen(text), &size);
+      ::SelectObject(dc, old);
+      ::ReleaseDC(child, dc);
+      EXPECT_LE(size.cx, rc.right) << text;
+      EXPECT_LE(size.cy, rc.bottom) << text;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 11);  // four shown titles, six description lines, the link
+  });
+}
+
 TEST_F(MenuWindowTest, TheKeyboardFocusStartsOnClose) {
   WithMenu([](CMenuDialog& dlg) { EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.GetSafeHwnd(), IDCANCEL)); });
 }

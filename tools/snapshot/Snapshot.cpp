@@ -1,12 +1,16 @@
 // welcome-snapshot OUTDIR: runs the menu program on the headless display, walks it through
 // what a user sees (at rest, each visible button hovered and pressed, the link hovered, the
-// failure box of a launch that the shell refuses), writes a PNG of each, and exits.
+// failure box of a launch that the shell refuses), writes a PNG of each, and exits. Between
+// two steps the test clock runs on for a while, so that the timers of what the last step
+// changed (the link polls the pointer every 40 ms) have fired and each picture shows what
+// stays on the screen.
 // welcome-snapshot --first-frame: ends at the first complete frame (for the start-up benchmark).
 // welcome-snapshot --layout: prints the client size and the visible controls' rectangles in
 // client pixels ("id left top width height"), for the end-to-end tests that drive the real
 // program under X.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,6 +27,9 @@ namespace {
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
+// How long the menu runs on its own after each step: several ticks of the link's pointer
+// poll, and less than the initial delay of a tooltip.
+constexpr uint64_t kSettleMs = 200;
 
 std::string g_outDir;
 int g_failures = 0;
@@ -144,9 +151,17 @@ int main(int argc, char** argv) {
 
   std::vector<std::function<void()>> steps = Steps();
   size_t next = 0;
+  uint64_t settledAt = headless::Now() + kSettleMs;
   headless::SetIdleHandler([&]() {
     if (!AfxGetApp()->m_pMainWnd || next >= steps.size()) return false;
+    if (headless::Now() < settledAt) {
+      // Let the clock run: by one millisecond at a time, so that it never passes a timer's
+      // deadline, to which the loop jumps by itself when one is pending.
+      headless::Advance(1);
+      return true;
+    }
     steps[next++]();
+    settledAt = headless::Now() + kSettleMs;
     return true;
   });
   int code = AfxWinMain(NULL, NULL, const_cast<LPSTR>(""), SW_SHOWNORMAL);

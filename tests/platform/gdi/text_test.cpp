@@ -128,28 +128,35 @@ TEST_F(Text, ClassicFacesThatAreNotInstalledTakeTheirMetricCompatibleSubstitute)
     const char* generic;     // what is left otherwise
     LONG height, weight;
     BYTE pitchAndFamily;
+    bool narrowed;  // the classic bitmap sans-serif: drawn narrower than its substitute
   };
   const BYTE kFixedModern = 0x01 | 0x30;  // fixed pitch, modern family
   const Case cases[] = {
-      {"MS Sans Serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
-      {"ms sans serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
-      {"MS Shell Dlg", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
-      {"MS Shell Dlg 2", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
-      {"Microsoft Sans Serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0},
-      {"Tahoma", "Liberation Sans", "sans-serif", 20, FW_BOLD, 0},
-      {"Arial", "Liberation Sans", "sans-serif", -13, FW_NORMAL, 0},
-      {"System", "Liberation Sans", "sans-serif", 16, FW_BOLD, 0},
-      {"Times New Roman", "Liberation Serif", "sans-serif", -13, FW_NORMAL, 0},
-      {"Courier New", "Liberation Mono", "monospace", -13, FW_NORMAL, kFixedModern},
+      {"MS Sans Serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, true},
+      {"ms sans serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, true},
+      {"MS Shell Dlg", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, true},
+      {"MS Shell Dlg 2", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, false},
+      {"Microsoft Sans Serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, false},
+      {"Tahoma", "Liberation Sans", "sans-serif", 20, FW_BOLD, 0, false},
+      {"Arial", "Liberation Sans", "sans-serif", -13, FW_NORMAL, 0, false},
+      {"System", "Liberation Sans", "sans-serif", 16, FW_BOLD, 0, false},
+      {"Times New Roman", "Liberation Serif", "sans-serif", -13, FW_NORMAL, 0, false},
+      {"Courier New", "Liberation Mono", "monospace", -13, FW_NORMAL, kFixedModern, false},
   };
   for (const Case& k : cases) {
     SIZE classic = SampleExtent(k.face, k.height, k.weight, k.pitchAndFamily);
     SIZE substitute = SampleExtent(k.substitute, k.height, k.weight, k.pitchAndFamily);
     SIZE generic = SampleExtent(k.generic, k.height, k.weight, k.pitchAndFamily);
-    EXPECT_EQ(classic.cx, substitute.cx) << k.face;
-    EXPECT_EQ(classic.cy, substitute.cy) << k.face;
-    // A substitute that is not installed resolves to the generic family itself.
     bool installed = substitute.cx != generic.cx;
+    EXPECT_EQ(classic.cy, substitute.cy) << k.face;
+    if (k.narrowed && installed) {
+      // About an eighth narrower, never as narrow as three quarters.
+      EXPECT_LT(classic.cx, substitute.cx * 92 / 100) << k.face;
+      EXPECT_GT(classic.cx, substitute.cx * 84 / 100) << k.face;
+      continue;
+    }
+    EXPECT_EQ(classic.cx, substitute.cx) << k.face;
+    // A substitute that is not installed resolves to the generic family itself.
     if (!installed) {
       EXPECT_EQ(classic.cx, generic.cx) << k.face << ": " << k.substitute << " missing, the generic family";
     } else if (std::strcmp(k.generic, "sans-serif") == 0 && std::strcmp(k.substitute, "Liberation Sans") == 0) {
