@@ -1,6 +1,7 @@
 // CDibRGB24::CopyRegion: clipping, the choice between nearest copy and averaging, the
 // mappings, 32-bit and other destinations, the fast paths against the plain model on random
 // sizes and rectangles, and failing allocations.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -80,6 +81,34 @@ TEST(DibCopyRegion, ClipsTheCallersRectanglesInPlace) {
   EXPECT_TRUE(SameRect(s, 0, 0, 639, 429));
   EXPECT_TRUE(SameRect(d, 0, 0, 63, 42));
   EXPECT_EQ(dest.GetPixel(63, 42), Grey(9));
+}
+
+TEST(DibCopyRegion, ExtremeRectanglesClipWithoutOverflow) {
+  const struct {
+    RECT src, dest;
+    RECT srcAfter, destAfter;
+    bool copies;
+  } cases[] = {
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 39, 29}, {0, 0, 19, 14}, true},
+      {{INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {0, 0, 19, 14}, {INT_MAX, INT_MAX, 39, 29}, {0, 0, 19, 14}, false},
+      {{0, 0, 39, 29}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, {0, 0, 39, 29}, {0, 0, INT_MIN, INT_MIN}, false},
+      {{INT_MAX, 0, INT_MIN, 29}, {0, 0, 19, 14}, {INT_MAX, 0, INT_MIN, 29}, {0, 0, 19, 14}, false},
+  };
+  for (const auto& c : cases) {
+    for (BOOL nearest : {FALSE, TRUE}) {
+      CDibRGB24 src, dest;
+      ASSERT_TRUE(src.Create(40, 30));
+      ASSERT_TRUE(dest.Create(20, 15));
+      src.Fill(Grey(9));
+      dest.Fill(Grey(1));
+      RECT s = c.src, d = c.dest;
+      src.CopyRegion(&dest, &s, &d, 0, nearest);
+      EXPECT_TRUE(SameRect(s, c.srcAfter.left, c.srcAfter.top, c.srcAfter.right, c.srcAfter.bottom));
+      EXPECT_TRUE(SameRect(d, c.destAfter.left, c.destAfter.top, c.destAfter.right, c.destAfter.bottom));
+      for (const POINT& p : {POINT{0, 0}, POINT{19, 14}})
+        EXPECT_EQ(dest.GetPixel(p.x, p.y), c.copies ? Grey(9) : Grey(1));
+    }
+  }
 }
 
 TEST(DibCopyRegion, RectangleOutsideCopiesNothing) {
@@ -260,6 +289,22 @@ TEST(DibCopyRegion, AveragesMoreThan65535PixelsIntoOne) {
     ASSERT_TRUE(dest.Create(1, 1));
     src.CopyRegion(&dest, nullptr, nullptr, 0, FALSE);
     EXPECT_EQ(dest.GetPixel(0, 0), RGB(200, 100, 3)) << s.width << " x " << s.height;
+  }
+}
+
+TEST(DibCopyRegion, WhiteColumnsAverageExactlyAroundTheSixteenBitSumLimit) {
+  // Column sums of 257 rows of 255 just fit 16 bits; 258 rows do not and take the wide sums.
+  for (int rows : {256, 257, 258, 259, 514, 515}) {
+    for (int width : {1, 16, 33}) {
+      CDibRGB24 src, dest;
+      ASSERT_TRUE(src.Create(width, rows));
+      src.Fill(RGB(255, 255, 255));
+      ASSERT_TRUE(dest.Create(width, 1));
+      dest.Fill(RGB(0, 0, 0));
+      src.CopyRegion(&dest, nullptr, nullptr, 0, FALSE);
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(dest.GetPixel(x, 0), RGB(255, 255, 255)) << rows << " rows, width " << width << ", x " << x;
+    }
   }
 }
 

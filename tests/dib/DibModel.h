@@ -148,7 +148,11 @@ inline Image Average(const Image& src, const RECT& s, int tw, int th) {
 inline void CopyRegion(const Image& src, Image& dest, RECT* pSrcRect, RECT* pDestRect, bool nearest) {
   const RECT s = detail::Clip(pSrcRect, src.width, src.height);
   const RECT d = detail::Clip(pDestRect, dest.width, dest.height);
-  if (s.right - s.left < 0 || s.bottom - s.top < 0 || d.right - d.left < 0 || d.bottom - d.top < 0) return;
+  // In 64 bits: a side left unclipped may be anywhere down to INT_MIN.
+  auto empty = [](const RECT& r) {
+    return static_cast<int64_t>(r.right) - r.left < 0 || static_cast<int64_t>(r.bottom) - r.top < 0;
+  };
+  if (empty(s) || empty(d)) return;
   const int sw = s.right - s.left + 1, sh = s.bottom - s.top + 1;
   const int dw = d.right - d.left + 1, dh = d.bottom - d.top + 1;
   if (dest.bytesPerPixel != 3 && dest.bytesPerPixel != 4) return;

@@ -159,7 +159,9 @@ TEST(DibCreate, RefusesSizesThatDoNotFit) {
     int width, height;
   } cases[] = {{0, 1},          {1, 0},           {-1, 5},     {5, -1},      {INT_MIN, 1},
                {INT_MAX, 1},    {715827882, 1},   {1, INT_MAX}, {65536, 65536}, {20000, 35792},
-               {1, 536870901}};
+               {1, 536870901},
+               // Row bytes x height past 64 bits.
+               {INT_MAX, INT_MAX}, {INT_MAX, 1500000000}};
   for (const auto& c : cases) {
     CDibRGB24 dib;
     const long asked = dib_test::AllocationCount();
@@ -171,13 +173,22 @@ TEST(DibCreate, RefusesSizesThatDoNotFit) {
 }
 
 TEST(DibCreate, AcceptsTheLargestBlockThatFits) {
-  // 4 x 536870899 bytes + 44 = INT_MAX: the size check lets it through (the allocator decides).
-  CDibRGB24 dib;
-  dib_test::FailAllocation(1);
-  const long asked = dib_test::AllocationCount();
-  EXPECT_FALSE(dib.Create(1, 536870899));
-  EXPECT_EQ(dib_test::AllocationCount(), asked + 1);
-  dib_test::FailAllocation(0);
+  // A row of one pixel takes 4 bytes and the header with its 4 spare bytes 44: 536870900
+  // rows make 2147483644 bytes, the last size within INT_MAX, which goes to the allocator
+  // (failed here); one row more is refused before anything is asked for.
+  const struct {
+    int height;
+    long allocations;
+  } cases[] = {{536870900, 1}, {536870901, 0}};
+  for (const auto& c : cases) {
+    CDibRGB24 dib;
+    dib_test::FailAllocation(1);
+    const long asked = dib_test::AllocationCount();
+    EXPECT_FALSE(dib.Create(1, c.height));
+    EXPECT_EQ(dib_test::AllocationCount(), asked + c.allocations) << c.height;
+    EXPECT_EQ(dib.GetInfo(), nullptr);
+    dib_test::FailAllocation(0);
+  }
 }
 
 TEST(DibCreate, ReplacesTheImageHeld) {
