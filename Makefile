@@ -1,10 +1,11 @@
 # make run: install what is missing, build, run the menu from the staged CD folder.
 # make test: install what is missing, build, run every test.
+# make pictures: the README's pictures of the menu (docs/pictures/).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench pictures clean
 
 all: build
 
@@ -28,6 +29,10 @@ bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DWELCOME_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)-bench -j$(JOBS)
 	@tools/run-bench.sh $(BUILD)-bench
+
+# The README's pictures, made by the snapshot tool from the real program on the headless display.
+pictures: build
+	@tools/make-pictures.sh $(BUILD) docs/pictures
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-bench

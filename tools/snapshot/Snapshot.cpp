@@ -10,6 +10,7 @@
 // program under X.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "MenuDialog.h"
 #include "Testing.h"
 #include "display/headless/Headless.h"
+#include "display/headless/Png.h"
 #include "resource.h"
 
 namespace {
@@ -52,6 +54,153 @@ void Save(const std::string& name, bool wholeScreen) {
   std::printf("%s\n", path.c_str());
 }
 
+// The pictures of the README: the part of the screen that holds the menu, each shown window
+// with a title framed as a desktop frames it (a border and a caption bar with the window's
+// icon, its title and a close box), and the pointer drawn where it rests. The program draws
+// only the client areas; the frame stands for the desktop's.
+constexpr int kBorder = 3;
+constexpr int kCaption = 22;
+
+struct Picture {
+  int left = 0, top = 0, width = 0, height = 0;  // on the screen
+  std::vector<uint32_t> pixels;
+
+  void Put(int sx, int sy, uint32_t c) {
+    int x = sx - left, y = sy - top;
+    if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y) * width + x] = c;
+  }
+  uint32_t At(int sx, int sy) const {
+    int x = sx - left, y = sy - top;
+    return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<size_t>(y) * width + x] : 0;
+  }
+  void Fill(int sx, int sy, int w, int h, uint32_t c) {
+    for (int y = sy; y < sy + h; ++y)
+      for (int x = sx; x < sx + w; ++x) Put(x, y, c);
+  }
+  // An ARGB image over what is there, scaled to w x h by the nearest pixel.
+  void Blend(const display::Image& image, int sx, int sy, int w, int h) {
+    if (image.width <= 0 || image.height <= 0) return;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = image.argb[static_cast<size_t>(y * image.height / h) * image.width + x * image.width / w];
+        uint32_t a = p >> 24, under = At(sx + x, sy + y), out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          uint32_t c = ((p >> shift & 0xFF) * a + (under >> shift & 0xFF) * (255 - a) + 127) / 255;
+          out |= c << shift;
+        }
+        Put(sx + x, sy + y, out);
+      }
+  }
+};
+
+uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// The title in the caption's colours, drawn by the platform's text into `picture`.
+void DrawTitle(Picture& picture, const std::string& title, int sx, int sy, int w, int h, COLORREF back) {
+  if (w <= 0 || h <= 0) return;
+  HDC screen = ::GetDC(NULL);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
+  ::ReleaseDC(NULL, screen);
+  LOGFONTA lf = {};
+  lf.lfHeight = -12;
+  lf.lfWeight = FW_BOLD;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Tahoma");
+  HFONT font = ::CreateFontIndirectA(&lf);
+  HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = ::SelectObject(dc, font);
+  RECT all = {0, 0, w, h};
+  HBRUSH brush = ::CreateSolidBrush(back);
+  ::FillRect(dc, &all, brush);
+  ::DeleteObject(brush);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(COLOR_CAPTIONTEXT));
+  ::DrawTextA(dc, title.c_str(), -1, &all, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> bits(static_cast<size_t>(w) * h);
+  ::SelectObject(dc, oldBitmap);
+  if (::GetDIBits(dc, bitmap, 0, h, bits.data(), &info, DIB_RGB_COLORS) == h)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) picture.Put(sx + x, sy + y, bits[static_cast<size_t>(y) * w + x] & 0xFFFFFF);
+  ::SelectObject(dc, oldFont);
+  ::DeleteObject(font);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+}
+
+void DrawFrame(Picture& picture, int id, int x, int y, int w, int h) {
+  const uint32_t face = Rgb(::GetSysColor(COLOR_BTNFACE)), light = Rgb(::GetSysColor(COLOR_BTNHIGHLIGHT));
+  const uint32_t shadow = Rgb(::GetSysColor(COLOR_BTNSHADOW)), dark = Rgb(::GetSysColor(COLOR_3DDKSHADOW));
+  const COLORREF caption = ::GetSysColor(COLOR_ACTIVECAPTION);
+  const int fx = x - kBorder, fy = y - kBorder - kCaption, fw = w + 2 * kBorder, fh = h + 2 * kBorder + kCaption;
+  picture.Fill(fx, fy, fw, fh, face);
+  picture.Fill(fx, fy, fw, 1, light);
+  picture.Fill(fx, fy, 1, fh, light);
+  picture.Fill(fx, fy + fh - 1, fw, 1, dark);
+  picture.Fill(fx + fw - 1, fy, 1, fh, dark);
+  picture.Fill(fx + 1, fy + fh - 2, fw - 2, 1, shadow);
+  picture.Fill(fx + fw - 2, fy + 1, 1, fh - 2, shadow);
+  const int cy = y - kCaption, ch = kCaption - 1;
+  picture.Fill(x, cy, w, ch, Rgb(caption));
+  int textLeft = x + 4;
+  display::Image icon;
+  if (headless::WindowIcon(id, &icon)) {
+    picture.Blend(icon, x + 3, cy + (ch - 16) / 2, 16, 16);
+    textLeft = x + 23;
+  }
+  // The close box: a raised square with a cross.
+  const int bs = ch - 4, bx = x + w - bs - 2, by = cy + 2;
+  picture.Fill(bx, by, bs, bs, face);
+  picture.Fill(bx, by, bs, 1, light);
+  picture.Fill(bx, by, 1, bs, light);
+  picture.Fill(bx, by + bs - 1, bs, 1, dark);
+  picture.Fill(bx + bs - 1, by, 1, bs, dark);
+  for (int i = 4; i < bs - 5; ++i) {
+    picture.Fill(bx + i, by + i, 2, 1, 0);
+    picture.Fill(bx + bs - 2 - i, by + i, 2, 1, 0);
+  }
+  DrawTitle(picture, headless::Title(id), textLeft, cy, bx - 4 - textLeft, ch, caption);
+}
+
+void SaveFramed(const std::string& name) {
+  std::string path = g_outDir + "/" + name + ".png";
+  Picture picture;
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  int menu = 0;  // the lowest window of the menu's title: the box over it has the same title
+  for (int id : headless::Windows())
+    if (menu == 0 && headless::Title(id) == kMenuTitle) menu = id;
+  headless::Geometry(menu, mx, my, mw, mh);
+  picture.left = mx - kBorder;
+  picture.top = my - kBorder - kCaption;
+  picture.width = mw + 2 * kBorder;
+  picture.height = mh + 2 * kBorder + kCaption;
+  picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
+  for (int id : headless::Windows()) {
+    int x = 0, y = 0, w = 0, h = 0;
+    headless::Geometry(id, x, y, w, h);
+    if (!headless::Title(id).empty()) DrawFrame(picture, id, x, y, w, h);
+    for (int yy = std::max(y, picture.top); yy < std::min(y + h, picture.top + picture.height); ++yy)
+      for (int xx = std::max(x, picture.left); xx < std::min(x + w, picture.left + picture.width); ++xx)
+        picture.Put(xx, yy, headless::PixelAt(id, xx - x, yy - y) & 0xFFFFFF);
+  }
+  display::Image cursor;
+  POINT pointer = {};
+  if (headless::CursorImage(&cursor) && ::GetCursorPos(&pointer))
+    picture.Blend(cursor, pointer.x - cursor.hotX, pointer.y - cursor.hotY, cursor.width, cursor.height);
+  if (!headless::WritePng(path, picture.pixels.data(), picture.width, picture.height, picture.width)) {
+    std::fprintf(stderr, "welcome-snapshot: cannot write %s\n", path.c_str());
+    ++g_failures;
+    return;
+  }
+  std::printf("%s\n", path.c_str());
+}
+
 CMenuDialog* Menu() { return static_cast<CMenuDialog*>(AfxGetApp()->m_pMainWnd); }
 
 POINT CentreOf(CWnd& control) {
@@ -63,7 +212,10 @@ POINT CentreOf(CWnd& control) {
 // The walk, one step each time the menu's loop falls idle.
 std::vector<std::function<void()>> Steps() {
   std::vector<std::function<void()>> steps;
-  steps.push_back([] { Save("menu", false); });
+  steps.push_back([] {
+    Save("menu", false);
+    SaveFramed("framed-menu");
+  });
   struct Shot {
     const char* name;
     CIconButton CMenuDialog::*button;
@@ -79,6 +231,7 @@ std::vector<std::function<void()>> Steps() {
     });
     steps.push_back([&shot] {
       Save(std::string("hover-") + shot.name, false);
+      if (shot.button == &CMenuDialog::m_buttonProduct) SaveFramed("framed-hover-product");
       headless::MouseDown();
     });
     steps.push_back([&shot] {
@@ -92,7 +245,10 @@ std::vector<std::function<void()>> Steps() {
     POINT p = CentreOf(Menu()->m_link);
     headless::MouseMove(p.x, p.y);
   });
-  steps.push_back([] { Save("hover-link", false); });
+  steps.push_back([] {
+    Save("hover-link", false);
+    SaveFramed("framed-hover-link");
+  });
   // A click that the shell refuses: the failure box over the menu.
   steps.push_back([] {
     platform_test::SetShellExecuteHook(
@@ -102,6 +258,7 @@ std::vector<std::function<void()>> Steps() {
   });
   steps.push_back([] {
     Save("failure-box", true);
+    SaveFramed("framed-failure-box");
     headless::Key(VK_RETURN);
   });
   steps.push_back([] { headless::Key(VK_ESCAPE); });

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of the menu: runs the snapshot tool of a build on the headless
+# display and keeps its framed shots (at rest, a button hovered, the link hovered, the failure
+# box) under the names the README shows. Usage: tools/make-pictures.sh [builddir] [outdir]
+set -euo pipefail
+build=${1:-build}
+out=${2:-docs/pictures}
+tool="$build/bin/welcome-snapshot"
+if [ ! -x "$tool" ]; then
+  echo "make-pictures: $tool is not built (make build)" >&2
+  exit 1
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+WELCOME_HEADLESS=1 "$tool" "$tmp" >/dev/null
+mkdir -p "$out"
+cp "$tmp/framed-menu.png" "$out/menu.png"
+cp "$tmp/framed-hover-product.png" "$out/button-hovered.png"
+cp "$tmp/framed-hover-link.png" "$out/link-hovered.png"
+cp "$tmp/framed-failure-box.png" "$out/failure-box.png"
+echo "Pictures are in $out"
