@@ -76,6 +76,9 @@ void BM_HoverChangeTwice(benchmark::State& state) {
     button.UpdateWindow();
   }
   if (button.IsMouseOver()) state.SkipWithError("the button stayed lit");
+  // Each iteration is two changes: the time of one.
+  state.counters["per_change"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HoverChangeTwice)->Unit(benchmark::kMicrosecond);
 
@@ -84,9 +87,17 @@ void BM_LinkPollTick(benchmark::State& state) {
   CLinkStatic& link = g_menu->m_link;
   CRect rect;
   link.GetWindowRect(&rect);
+  // The pointer goes onto the link through the queue, so that the position of the last
+  // message retrieved, which the tick reads, is on the link.
   headless::MouseMove(rect.left + 2, rect.top + 2);
+  MSG msg;
+  while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
   link.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
   link.UpdateWindow();
+  if (!link.IsHovered()) state.SkipWithError("the link did not light");
   for (auto _ : state) link.SendMessage(WM_TIMER, 1, 0);
   if (!link.IsHovered()) state.SkipWithError("the link left its hover state");
 }
