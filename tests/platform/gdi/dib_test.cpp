@@ -239,21 +239,29 @@ TEST_F(Dibs, SetDIBitsToDeviceWithAPartialBuffer) {
 TEST_F(Dibs, FastCopyAgreesWithTheGeneralPath) {
   // Seeded random stretches: SRCCOPY takes the fast path; SRCAND onto white the general one.
   std::mt19937 rng(1234);
-  for (int round = 0; round < 40; ++round) {
-    int sw = 1 + rng() % 9, sh = 1 + rng() % 9, dw = 1 + rng() % 23, dh = 1 + rng() % 23;
+  // Small sizes, then wider ones whose rows go by groups of pixels (enlarged, reduced,
+  // mirrored); the canvas clips what passes its edge.
+  for (int round = 0; round < 200; ++round) {
+    const bool wide = round >= 40;
+    int sw = 1 + rng() % (wide ? 40 : 9), sh = 1 + rng() % 9, dw = 1 + rng() % (wide ? 70 : 23), dh = 1 + rng() % 23;
+    int xd = 1;
+    if (wide && rng() % 2) {
+      dw = -dw;  // mirrored: drawn leftwards from xd
+      xd = 1 - dw;
+    }
     int bpp = rng() % 2 ? 24 : 32;
     int sign = rng() % 2 ? 1 : -1;
     Dib d(sw, sh * sign, bpp);
     for (auto& b : d.bits) b = static_cast<uint8_t>(rng());
     int xs = static_cast<int>(rng() % 3) - 1, ys = static_cast<int>(rng() % 3) - 1;
-    Canvas a(24, 24, kWhite), b(24, 24, kWhite);
-    StretchDIBits(a.dc(), 1, 1, dw, dh, xs, ys, sw, sh, d.bits.data(), d.bmi(), DIB_RGB_COLORS, SRCCOPY);
-    StretchDIBits(b.dc(), 1, 1, dw, dh, xs, ys, sw, sh, d.bits.data(), d.bmi(), DIB_RGB_COLORS, SRCAND);
+    Canvas a(64, 24, kWhite), b(64, 24, kWhite);
+    StretchDIBits(a.dc(), xd, 1, dw, dh, xs, ys, sw, sh, d.bits.data(), d.bmi(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(b.dc(), xd, 1, dw, dh, xs, ys, sw, sh, d.bits.data(), d.bmi(), DIB_RGB_COLORS, SRCAND);
     ASSERT_EQ(a.Picture(0x00FF0000) + std::to_string(a.Count(kWhite)),
               b.Picture(0x00FF0000) + std::to_string(b.Count(kWhite)))
         << "round " << round;
     for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 24; ++x) ASSERT_EQ(a.at(x, y), b.at(x, y)) << "round " << round << " at " << x << "," << y;
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(a.at(x, y), b.at(x, y)) << "round " << round << " at " << x << "," << y;
   }
 }
 
