@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
           fonts-dejavu-core fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-          xdg-utils x11-utils)
+          xdg-utils x11-utils libx11-dev libxfixes-dev)
 if [ "${1:-}" = bench ]; then
   packages+=(libpixman-1-dev libopencv-dev)
 fi

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The real program from a copy of the staged CD folder, under Xvfb, driven by xdotool and
 # checked through screenshots: the window, the hover and pressed frames, the link colours,
-# the launches, the failure box, and the three ways to close.
-#   menu_e2e.sh BUILD_DIR XCLOSE
+# the launches, the cursor, the failure box, and the three ways to close.
+#   menu_e2e.sh BUILD_DIR XCLOSE XCURSOR
 set -uo pipefail
 build=$1
 xclose=$2
+xcursor=$3
 work=$(mktemp -d /tmp/welcome-e2e.XXXXXX)
 failures=0
 passes=0
@@ -101,17 +102,41 @@ if command -v xprop >/dev/null; then
   check "it is fixed in size ($min .. $max)" test -n "$min" -a "$min" = "$max"
 fi
 
-# --- Hover and press frames on each visible button, then the launch ------------------------
-shot
+# --- The picture under the controls -------------------------------------------------------
+# The same program on the headless display draws the same pixels: the window at rest equals
+# the snapshot tool's picture of it, the background picture showing under every text.
 rest_x=$((win_x + win_w / 2)); rest_y=$((win_y + win_h - 20))
+xdotool mousemove "$rest_x" "$rest_y"; sleep 0.4; shot
+WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" "$work/snap" >/dev/null 2>&1
+convert "$work/screen.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$work/client.png"
+differ=$(compare -metric AE "$work/client.png" "$work/snap/menu.png" null: 2>&1)
+check "the window at rest is the picture with the controls on it ($differ pixels differ from the headless one)" \
+  test "$differ" = 0
+arrow=$("$xcursor")
+hand_cursor="32 32 5 1"  # the menu's hand: 32 x 32, hot spot 5,1
+check "the pointer over the picture is not the hand ($arrow)" test "$arrow" != "$hand_cursor"
+
+# The top-left corner of what differs from the white picture inside a button's frame.
+icon_corner() {  # icon_corner X Y SIDE
+  convert "$work/screen.png" -crop "$(($3 - 4))x$(($3 - 4))+$(($1 + 2))+$(($2 + 2))" +repage \
+    -fuzz 10% -trim -format '%X %Y' info: 2>/dev/null | tr -d '+'
+}
+
+# --- Hover and press frames on each visible button, then the launch ------------------------
 for id in 1000 1004 1006 1007; do
   bx=$((win_x + left[$id])); by=$((win_y + top[$id])); s=${width[$id]}
   before_tl=$(pixel "$bx" "$by")
   read -r cx cy < <(centre "$id")
   xdotool mousemove "$cx" "$cy"; sleep 0.4; shot
   check "button $id lights its raised frame" test "$(pixel "$bx" "$by")" = FFFFFF -a "$(pixel $((bx + s - 1)) $((by + s - 1)))" = 808080
+  cursor=$("$xcursor")
+  check "button $id shows the hand cursor ($cursor)" test "$cursor" = "$hand_cursor"
+  read -r lit_x lit_y < <(icon_corner "$bx" "$by" "$s")
   xdotool mousedown 1; sleep 0.4; shot
   check "button $id shows the sunken frame while pressed" test "$(pixel "$bx" "$by")" = 808080 -a "$(pixel $((bx + s - 1)) $((by + s - 1)))" = FFFFFF
+  read -r pressed_x pressed_y < <(icon_corner "$bx" "$by" "$s")
+  check "button $id moves its icon one pixel right and down while pressed ($lit_x,$lit_y -> $pressed_x,$pressed_y)" \
+    test -n "$lit_x" -a "$pressed_x" = "$((lit_x + 1))" -a "$pressed_y" = "$((lit_y + 1))"
   xdotool mouseup 1
   case $id in
     1000) check "button 1000 starts Quillmoor/setup.exe in its folder" wait_for_line "$work/standin.log" "$work/cd/Quillmoor" ;;
@@ -133,6 +158,8 @@ check "the link is blue at rest" test "$(count_colour '#0000FF')" -gt 0
 read -r cx cy < <(centre 1005)
 xdotool mousemove "$cx" "$cy"; sleep 0.4; shot
 check "the link turns orange under the pointer" test "$(count_colour '#FF8000')" -gt 0
+cursor=$("$xcursor")
+check "the link shows the hand cursor ($cursor)" test "$cursor" = "$hand_cursor"
 xdotool mousemove "$rest_x" "$rest_y"; sleep 0.4; shot
 check "the link is blue again after the pointer left" test "$(count_colour '#FF8000')" -eq 0 -a "$(count_colour '#0000FF')" -gt 0
 xdotool mousemove "$cx" "$cy"; sleep 0.2; xdotool click 1
