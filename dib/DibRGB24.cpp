@@ -41,9 +41,11 @@ BOOL CDibRGB24::Create(int width, int height) {
   Free();
   if (width <= 0 || height <= 0) return FALSE;
   const int64_t rowBytes = RowBytesFor(width);
+  // The image size is reported as an int and the block size computed in 32 bits. Compared
+  // by division: rowBytes x height itself can pass 64 bits (INT_MAX x INT_MAX pixels).
+  const int64_t mostBytes = INT_MAX - static_cast<int64_t>(sizeof(BITMAPINFO));
+  if (rowBytes > mostBytes / height) return FALSE;
   const int64_t imageSize = rowBytes * height;
-  // The image size is reported as an int and the block size computed in 32 bits.
-  if (imageSize > INT_MAX - static_cast<int64_t>(sizeof(BITMAPINFO))) return FALSE;
   m_pBlock = static_cast<BITMAPINFO*>(dib_internal::AllocBlock(static_cast<std::size_t>(imageSize) + sizeof(BITMAPINFO)));
   if (!m_pBlock) return FALSE;
   BITMAPINFOHEADER& h = m_pBlock->bmiHeader;
