@@ -142,11 +142,16 @@ void CMenuDialog::ApplyWorkingDirectoryRule() {
 void CMenuDialog::RunLaunchCommand(const LaunchCommand& command) {
   CWinApp* app = AfxGetApp();
   app->BeginWaitCursor();
-  HINSTANCE result = ::ShellExecuteA(NULL, command.verb, command.file, kEmptyParameters, command.directory,
-                                     SW_SHOWNORMAL);
-  if (static_cast<int32_t>(reinterpret_cast<intptr_t>(result)) <= 32)
-    ::MessageBoxA(NULL, command.failureMessage, kMenuTitle, MB_OK | MB_ICONERROR);
-  ::Sleep(command.pauseMs);
+  try {
+    HINSTANCE result = ::ShellExecuteA(NULL, command.verb, command.file, kEmptyParameters, command.directory,
+                                       SW_SHOWNORMAL);
+    if (static_cast<int32_t>(reinterpret_cast<intptr_t>(result)) <= 32)
+      ::MessageBoxA(NULL, command.failureMessage, kMenuTitle, MB_OK | MB_ICONERROR);
+    ::Sleep(command.pauseMs);
+  } catch (...) {
+    app->EndWaitCursor();  // memory ran out inside the box: the wait cursor goes all the same
+    throw;
+  }
   app->EndWaitCursor();
 }
 

@@ -1291,6 +1291,10 @@ class CDialog : public CWnd {
   LRESULT m_lInitDialogResult = 0;
   // Centres the dialog after its initialisation when CheckAutoCenter allows it.
   void PostInitDialog(const RECT& rectOld, DWORD dwStyleOld);
+  // The window from the template, made with the creation hook set for this object.
+  HWND CreateHooked(LPCVOID lpDialogTemplate, HWND hWndParent);
+  // The end of DoModal: the window hidden and destroyed, the owner enabled again.
+  void EndModal(HWND hWndParent, BOOL bEnableParent);
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -13,10 +13,25 @@ namespace platform_test {
 // system cursors and icons are not counted.
 int LiveGdiObjects(DWORD type = 0);
 int LiveIcons();
+// gdi/: the n-th creation from now of a counted object (a pen, brush, font, bitmap, DC, icon or
+// cursor, whatever function makes it: CreateXxx, GetDC, BeginPaint, LoadImage, CopyIcon, ...)
+// fails as the platform does when memory runs out: the function gives its failure result and
+// the last error is ERROR_NOT_ENOUGH_MEMORY. 1 is the next one; 0 or less switches the failing
+// off. The setting is used up by the failure it causes.
+void FailGdiCreation(long n);
+// Creations of counted objects since the start of the program, refused ones included.
+long GdiCreationCount();
 
 // user/: live windows and running timers.
 int LiveWindows();
 int LiveTimers();
+// user/: the n-th window creation from now (CreateWindowExA, and so every dialog, control and
+// message box) fails as the platform does when memory runs out: NULL, no message sent to the
+// window to be, ERROR_NOT_ENOUGH_MEMORY. 1 is the next one; 0 or less switches it off; used up
+// by the failure it causes.
+void FailWindowCreation(long n);
+// Window creations since the start of the program, refused ones included.
+long WindowCreationCount();
 // user/: destroys every window left over by a test and clears capture, focus and queue state.
 void ResetWindowManager();
 

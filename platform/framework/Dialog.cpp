@@ -85,6 +85,23 @@ BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
   return CreateIndirect(lpTemplate, pParentWnd);
 }
 
+// Creates the window from the template with the creation hook set for this object. An
+// exception out of the creation (memory ran out) takes the hook down and passes on.
+HWND CDialog::CreateHooked(LPCVOID lpDialogTemplate, HWND hWndParent) {
+  AfxHookWindowCreate(this);
+  HWND hWnd = NULL;
+  try {
+    hWnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
+  } catch (...) {
+    AfxUnhookWindowCreate();
+    m_lpDialogTemplate = NULL;
+    throw;
+  }
+  AfxUnhookWindowCreate();
+  m_lpDialogTemplate = NULL;
+  return hWnd;
+}
+
 BOOL CDialog::CreateIndirect(LPCVOID lpDialogTemplate, CWnd* pParentWnd) {
   if (m_hWnd != NULL || lpDialogTemplate == NULL) return FALSE;
   if (pParentWnd == NULL) pParentWnd = m_pParentWnd;
@@ -94,10 +111,7 @@ BOOL CDialog::CreateIndirect(LPCVOID lpDialogTemplate, CWnd* pParentWnd) {
     if (pMain != this) hWndParent = SafeHwnd(pMain);
   }
   m_lpDialogTemplate = lpDialogTemplate;
-  AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
-  AfxUnhookWindowCreate();
-  m_lpDialogTemplate = NULL;
+  HWND hWnd = CreateHooked(lpDialogTemplate, hWndParent);
   if (hWnd == NULL) {
     if (m_hWnd != NULL) Detach();
     return FALSE;
@@ -129,25 +143,36 @@ INT_PTR CDialog::DoModal() {
   m_nModalResult = -1;
   m_nFlags |= WF_CONTINUEMODAL;
   m_lpDialogTemplate = lpTemplate;
-  AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpTemplate, hWndParent, &AfxDlgProc, 0);
-  AfxUnhookWindowCreate();
-  m_lpDialogTemplate = NULL;
-  if (hWnd != NULL && m_hWnd == NULL && !SubclassWindow(hWnd)) {
-    ::DestroyWindow(hWnd);
-    hWnd = NULL;
-  }
-  if (hWnd == NULL) {
-    // Refused (WM_CREATE returned -1, or no window): nothing was shown.
-    if (m_hWnd != NULL) Detach();
-    m_nFlags &= ~WF_CONTINUEMODAL;
+  HWND hWnd = NULL;
+  try {
+    hWnd = CreateHooked(lpTemplate, hWndParent);
+    if (hWnd != NULL && m_hWnd == NULL && !SubclassWindow(hWnd)) {
+      ::DestroyWindow(hWnd);
+      hWnd = NULL;
+    }
+    if (hWnd == NULL) {
+      // Refused (WM_CREATE returned -1, or no window): nothing was shown.
+      if (m_hWnd != NULL) Detach();
+      m_nFlags &= ~WF_CONTINUEMODAL;
+      m_nModalResult = -1;
+    } else if (m_nFlags & WF_CONTINUEMODAL) {
+      DWORD dwFlags = MLF_SHOWONIDLE;
+      if (GetStyle() & DS_NOIDLEMSG) dwFlags |= MLF_NOIDLEMSG;
+      RunModalLoop(dwFlags);
+    }
+  } catch (...) {
+    // An exception (memory ran out) passes on to the caller with the dialog gone and the
+    // owner given back, as after any other end.
     m_nModalResult = -1;
-  } else if (m_nFlags & WF_CONTINUEMODAL) {
-    DWORD dwFlags = MLF_SHOWONIDLE;
-    if (GetStyle() & DS_NOIDLEMSG) dwFlags |= MLF_NOIDLEMSG;
-    RunModalLoop(dwFlags);
+    if (m_hWnd == NULL && hWnd != NULL && ::IsWindow(hWnd)) ::DestroyWindow(hWnd);  // never attached
+    EndModal(hWndParent, bEnableParent);
+    throw;
   }
+  EndModal(hWndParent, bEnableParent);
+  return m_nModalResult;
+}
 
+void CDialog::EndModal(HWND hWndParent, BOOL bEnableParent) {
   // Hide before re-enabling the owner, so that activation goes straight back to it.
   if (m_hWnd != NULL)
     ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
@@ -155,8 +180,7 @@ INT_PTR CDialog::DoModal() {
   if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
   if (hWndParent != NULL && ::GetActiveWindow() == m_hWnd && m_hWnd != NULL) ::SetActiveWindow(hWndParent);
   if (m_hWnd != NULL) DestroyWindow();
-  m_nFlags &= ~WF_CONTINUEMODAL;
-  return m_nModalResult;
+  m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
 }
 
 void CDialog::EndDialog(int nResult) {

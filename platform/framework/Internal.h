@@ -2,6 +2,7 @@
 // hook, the notification lock-out, and the handle maps of temporary objects.
 #pragma once
 
+#include <new>
 #include <unordered_map>
 
 #include "Framework.h"
@@ -29,7 +30,15 @@ class TempMap {
     auto it = m_map.find(h);
     return it == m_map.end() ? nullptr : it->second;
   }
-  void Add(Handle h, Object* p) { m_map[h] = p; }
+  // Takes `p` over; when memory runs out it is released and CMemoryException thrown.
+  void Add(Handle h, Object* p) {
+    try {
+      m_map[h] = p;
+    } catch (const std::bad_alloc&) {
+      Release(p);
+      AfxThrowMemoryException();
+    }
+  }
   void Remove(Handle h) { m_map.erase(h); }
   template <class Dead>
   void Purge(Dead isDead) {

@@ -213,9 +213,11 @@ HWND CWnd::UnsubclassWindow() {
 // ---------------------------------------------------------------------------------------
 void AFXAPI AfxHookWindowCreate(CWnd* pWnd) {
   afx::ThreadState& st = State();
-  if (st.hookDepth++ == 0) {
+  // The depth counts only once the hook is set (setting it may throw when memory runs out).
+  if (st.hookDepth == 0) {
     st.hHookOldCbtFilter = ::SetWindowsHookExA(WH_CBT, &afx::CbtFilterHook, NULL, ::GetCurrentThreadId());
   }
+  ++st.hookDepth;
   st.pWndInit = pWnd;
 }
 

@@ -73,8 +73,14 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     return FALSE;
   }
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx,
-                                cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+  HWND hWnd = NULL;
+  try {
+    hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx, cs.cy,
+                             cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+  } catch (...) {
+    AfxUnhookWindowCreate();  // memory ran out: the hook goes and the exception passes on
+    throw;
+  }
   AfxUnhookWindowCreate();
   if (hWnd == NULL) {
     if (m_hWnd != NULL) Detach();
@@ -82,7 +88,14 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
   }
   if (m_hWnd == NULL) {
     // The hook did not reach this window: attach it now.
-    if (!SubclassWindow(hWnd)) {
+    BOOL attached = FALSE;
+    try {
+      attached = SubclassWindow(hWnd);
+    } catch (...) {
+      if (m_hWnd == NULL && ::IsWindow(hWnd)) ::DestroyWindow(hWnd);
+      throw;
+    }
+    if (!attached) {
       ::DestroyWindow(hWnd);
       return FALSE;
     }

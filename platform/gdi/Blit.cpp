@@ -242,10 +242,14 @@ BOOL Blit(HDC hdcDst, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, 
 }  // namespace
 
 BOOL WINAPI BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
-  return Blit(dst, x, y, cx, cy, src, x1, y1, cx, cy, rop);
+  return NoThrow<BOOL>(FALSE, [&]() -> BOOL {
+    return Blit(dst, x, y, cx, cy, src, x1, y1, cx, cy, rop);
+  });
 }
 
 BOOL WINAPI StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
                        DWORD rop) {
-  return Blit(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, rop);
+  return NoThrow<BOOL>(FALSE, [&]() -> BOOL {
+    return Blit(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, rop);
+  });
 }

@@ -2,6 +2,7 @@
 // coordinates and clipping; and the region of disjoint rectangles behind the clip.
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "gdi/Gdi.h"
 #include "gdi/Internal.h"
@@ -197,11 +198,19 @@ void SetBase(Dc& dc, display::Surface* surface, int originX, int originY, const 
 using namespace detail;
 
 HDC CreateSurfaceDC(display::Surface* surface, int originX, int originY, const RECT* clipRects, int clipCount) {
-  Dc* dc = nullptr;
-  HDC h = NewDc(DcKind::Surface, &dc);
-  if (h == nullptr) return nullptr;
-  SetBase(*dc, surface, originX, originY, clipRects, clipCount);
-  return h;
+  return NoThrow<HDC>(nullptr, [&]() -> HDC {
+    Dc* dc = nullptr;
+    HDC h = NewDc(DcKind::Surface, &dc);
+    if (h == nullptr) return nullptr;
+    try {
+      SetBase(*dc, surface, originX, originY, clipRects, clipCount);
+    } catch (const std::bad_alloc&) {
+      DeleteDC(h);
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    return h;
+  });
 }
 
 BOOL RetargetSurfaceDC(HDC hdc, display::Surface* surface, int originX, int originY, const RECT* clipRects,
@@ -213,8 +222,10 @@ BOOL RetargetSurfaceDC(HDC hdc, display::Surface* surface, int originX, int orig
 }
 
 HDC CreateScreenDC() {
-  Dc* dc = nullptr;
-  return NewDc(DcKind::Screen, &dc);
+  return NoThrow<HDC>(nullptr, [&]() -> HDC {
+    Dc* dc = nullptr;
+    return NewDc(DcKind::Screen, &dc);
+  });
 }
 
 bool SurfaceOf(HDC hdc, display::Surface** surface, POINT* origin) {
@@ -230,9 +241,11 @@ bool SurfaceOf(HDC hdc, display::Surface** surface, POINT* origin) {
 using namespace gdi::detail;
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
-  if (hdc != nullptr && Lookup<Dc>(hdc) == nullptr) return nullptr;
-  Dc* dc = nullptr;
-  return NewDc(DcKind::Memory, &dc);
+  return NoThrow<HDC>(nullptr, [&]() -> HDC {
+    if (hdc != nullptr && Lookup<Dc>(hdc) == nullptr) return nullptr;
+    Dc* dc = nullptr;
+    return NewDc(DcKind::Memory, &dc);
+  });
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
@@ -251,11 +264,13 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 }
 
 int WINAPI SaveDC(HDC hdc) {
-  Dc* dc = Lookup<Dc>(hdc);
-  if (dc == nullptr) return 0;
-  dc->saved.push_back(dc->st);
-  RetainState(dc->st, +1);
-  return static_cast<int>(dc->saved.size());
+  return NoThrow<int>(0, [&]() -> int {
+    Dc* dc = Lookup<Dc>(hdc);
+    if (dc == nullptr) return 0;
+    dc->saved.push_back(dc->st);
+    RetainState(dc->st, +1);
+    return static_cast<int>(dc->saved.size());
+  });
 }
 
 BOOL WINAPI RestoreDC(HDC hdc, int saved) {

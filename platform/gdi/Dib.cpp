@@ -349,150 +349,163 @@ bool CompatibleIsMono(HDC hdc) {
 using namespace gdi::detail;
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
-  if (width < 0 || height < 0 || planes != 1 || bitCount > 32) return nullptr;
-  if (width == 0 || height == 0) return NewBitmap(1, 1, true, nullptr);
-  Bitmap* b = nullptr;
-  HBITMAP h = NewBitmap(width, height, bitCount == 1, &b);
-  if (h == nullptr || bits == nullptr) return h;
-  const uint8_t* src = static_cast<const uint8_t*>(bits);
-  // Rows of CreateBitmap's bits are padded to 16 bits.
-  const size_t rowBytes = ((static_cast<size_t>(width) * bitCount + 15) / 16) * 2;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* s = src + rowBytes * static_cast<size_t>(y);
-    uint32_t* d = b->px.data() + static_cast<size_t>(y) * width;
-    if (bitCount == 1) {
-      for (int x = 0; x < width; ++x) d[x] = ((s[x >> 3] >> (7 - (x & 7))) & 1) ? 0x00FFFFFF : 0;
-    } else if (bitCount == 32) {
-      for (int x = 0; x < width; ++x) {
-        std::memcpy(&d[x], s + 4 * x, 4);
-        if (d[x] >> 24) b->hasAlpha = true;
+  return NoThrow<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    if (width < 0 || height < 0 || planes != 1 || bitCount > 32) return nullptr;
+    if (width == 0 || height == 0) return NewBitmap(1, 1, true, nullptr);
+    Bitmap* b = nullptr;
+    HBITMAP h = NewBitmap(width, height, bitCount == 1, &b);
+    if (h == nullptr || bits == nullptr) return h;
+    const uint8_t* src = static_cast<const uint8_t*>(bits);
+    // Rows of CreateBitmap's bits are padded to 16 bits.
+    const size_t rowBytes = ((static_cast<size_t>(width) * bitCount + 15) / 16) * 2;
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* s = src + rowBytes * static_cast<size_t>(y);
+      uint32_t* d = b->px.data() + static_cast<size_t>(y) * width;
+      if (bitCount == 1) {
+        for (int x = 0; x < width; ++x) d[x] = ((s[x >> 3] >> (7 - (x & 7))) & 1) ? 0x00FFFFFF : 0;
+      } else if (bitCount == 32) {
+        for (int x = 0; x < width; ++x) {
+          std::memcpy(&d[x], s + 4 * x, 4);
+          if (d[x] >> 24) b->hasAlpha = true;
+        }
+      } else if (bitCount == 24) {
+        for (int x = 0; x < width; ++x)
+          d[x] = static_cast<uint32_t>(s[3 * x]) | (s[3 * x + 1] << 8) | (static_cast<uint32_t>(s[3 * x + 2]) << 16);
       }
-    } else if (bitCount == 24) {
-      for (int x = 0; x < width; ++x)
-        d[x] = static_cast<uint32_t>(s[3 * x]) | (s[3 * x + 1] << 8) | (static_cast<uint32_t>(s[3 * x + 2]) << 16);
     }
-  }
-  return h;
+    return h;
+  });
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
-  if (hdc != nullptr && Lookup<Dc>(hdc) == nullptr) return nullptr;
-  if (width < 0 || height < 0) return nullptr;
-  if (width == 0 || height == 0) return NewBitmap(1, 1, true, nullptr);
-  return NewBitmap(width, height, CompatibleIsMono(hdc), nullptr);
+  return NoThrow<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    if (hdc != nullptr && Lookup<Dc>(hdc) == nullptr) return nullptr;
+    if (width < 0 || height < 0) return nullptr;
+    if (width == 0 || height == 0) return NewBitmap(1, 1, true, nullptr);
+    return NewBitmap(width, height, CompatibleIsMono(hdc), nullptr);
+  });
 }
 
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                               const BITMAPINFO* info, UINT usage) {
-  if (header == nullptr || header->biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
-  if (hdc != nullptr && Lookup<Dc>(hdc) == nullptr) return nullptr;
-  int width = header->biWidth;
-  int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-  if (width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide) return nullptr;
-  DibView v;
-  bool initialise = (init & CBM_INIT) != 0;
-  if (initialise && !ParseDib(info, usage, bits, &v)) return nullptr;
-  Bitmap* b = nullptr;
-  HBITMAP h = NewBitmap(width, height, CompatibleIsMono(hdc), &b);
-  if (h == nullptr || !initialise) return h;
-  int w = std::min(width, v.width), rows = std::min(height, v.height);
-  for (int r = 0; r < rows; ++r) {
-    uint32_t* d = b->px.data() + static_cast<size_t>(r) * width;
-    DecodeRow(v, StoredRow(v, r), 0, w, d, !b->mono);
-    for (int x = 0; x < w; ++x) {
-      if (b->mono) d[x] = MonoOf(d[x]);
-      else if (d[x] >> 24) b->hasAlpha = true;
+  return NoThrow<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    if (header == nullptr || header->biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+    if (hdc != nullptr && Lookup<Dc>(hdc) == nullptr) return nullptr;
+    int width = header->biWidth;
+    int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    if (width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide) return nullptr;
+    DibView v;
+    bool initialise = (init & CBM_INIT) != 0;
+    if (initialise && !ParseDib(info, usage, bits, &v)) return nullptr;
+    Bitmap* b = nullptr;
+    HBITMAP h = NewBitmap(width, height, CompatibleIsMono(hdc), &b);
+    if (h == nullptr || !initialise) return h;
+    int w = std::min(width, v.width), rows = std::min(height, v.height);
+    for (int r = 0; r < rows; ++r) {
+      uint32_t* d = b->px.data() + static_cast<size_t>(r) * width;
+      DecodeRow(v, StoredRow(v, r), 0, w, d, !b->mono);
+      for (int x = 0; x < w; ++x) {
+        if (b->mono) d[x] = MonoOf(d[x]);
+        else if (d[x] >> 24) b->hasAlpha = true;
+      }
     }
-  }
-  return h;
+    return h;
+  });
 }
 
 int WINAPI GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage) {
-  Bitmap* b = Lookup<Bitmap>(bitmap);
-  if (Lookup<Dc>(hdc) == nullptr || b == nullptr || info == nullptr) return 0;
-  BITMAPINFOHEADER& h = info->bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
-  if (bits == nullptr && h.biBitCount == 0) {
-    // Describe the bitmap itself.
-    h.biWidth = b->width;
-    h.biHeight = b->height;
-    h.biPlanes = 1;
-    h.biBitCount = b->mono ? 1 : 32;
-    h.biCompression = BI_RGB;
-    h.biSizeImage = static_cast<DWORD>(((static_cast<size_t>(b->width) * h.biBitCount + 31) / 32) * 4 * b->height);
-    h.biXPelsPerMeter = h.biYPelsPerMeter = 0;
-    h.biClrUsed = h.biClrImportant = 0;
-    return 1;
-  }
-  const int bpp = h.biBitCount;
-  if ((bpp != 1 && bpp != 24 && bpp != 32) || h.biCompression != BI_RGB) return 0;
-  if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
-      h.biHeight > kMaxDibSide)
-    return 0;
-  const size_t stride = ((static_cast<size_t>(h.biWidth) * bpp + 31) / 32) * 4;
-  const int dibHeight = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (h.biSizeImage == 0) h.biSizeImage = static_cast<DWORD>(stride * dibHeight);
-  if (bpp == 1) {
-    info->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
-    RGBQUAD* table = info->bmiColors;
-    table[1] = RGBQUAD{255, 255, 255, 0};
-  }
-  if (bits == nullptr) return 1;
-  if (start >= static_cast<UINT>(b->height)) return 0;
-  const UINT end = std::min<UINT>(static_cast<UINT>(b->height), start + std::min<UINT>(lines, static_cast<UINT>(b->height)));
-  if (end <= start) return 0;
-  const bool bottomUp = h.biHeight > 0;
-  const int w = std::min(h.biWidth, b->width);
-  uint8_t* out = static_cast<uint8_t*>(bits);
-  for (UINT k = start; k < end; ++k) {
-    int row = bottomUp ? b->height - 1 - static_cast<int>(k) : static_cast<int>(k);
-    const uint32_t* s = b->px.data() + static_cast<size_t>(row) * b->width;
-    uint8_t* d = out + stride * (k - start);
-    std::memset(d, 0, stride);
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = s[x] & 0x00FFFFFF;
-      if (bpp == 32) {
-        std::memcpy(d + 4 * x, &p, 4);
-      } else if (bpp == 24) {
-        d[3 * x] = static_cast<uint8_t>(p);
-        d[3 * x + 1] = static_cast<uint8_t>(p >> 8);
-        d[3 * x + 2] = static_cast<uint8_t>(p >> 16);
-      } else if (MonoOf(p) != 0) {
-        d[x >> 3] = static_cast<uint8_t>(d[x >> 3] | (0x80 >> (x & 7)));
+  return NoThrow<int>(0, [&]() -> int {
+    Bitmap* b = Lookup<Bitmap>(bitmap);
+    if (Lookup<Dc>(hdc) == nullptr || b == nullptr || info == nullptr) return 0;
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+    if (bits == nullptr && h.biBitCount == 0) {
+      // Describe the bitmap itself.
+      h.biWidth = b->width;
+      h.biHeight = b->height;
+      h.biPlanes = 1;
+      h.biBitCount = b->mono ? 1 : 32;
+      h.biCompression = BI_RGB;
+      h.biSizeImage = static_cast<DWORD>(((static_cast<size_t>(b->width) * h.biBitCount + 31) / 32) * 4 * b->height);
+      h.biXPelsPerMeter = h.biYPelsPerMeter = 0;
+      h.biClrUsed = h.biClrImportant = 0;
+      return 1;
+    }
+    const int bpp = h.biBitCount;
+    if ((bpp != 1 && bpp != 24 && bpp != 32) || h.biCompression != BI_RGB) return 0;
+    if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
+        h.biHeight > kMaxDibSide)
+      return 0;
+    const size_t stride = ((static_cast<size_t>(h.biWidth) * bpp + 31) / 32) * 4;
+    const int dibHeight = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    if (h.biSizeImage == 0) h.biSizeImage = static_cast<DWORD>(stride * dibHeight);
+    if (bpp == 1) {
+      info->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
+      RGBQUAD* table = info->bmiColors;
+      table[1] = RGBQUAD{255, 255, 255, 0};
+    }
+    if (bits == nullptr) return 1;
+    if (start >= static_cast<UINT>(b->height)) return 0;
+    const UINT end =
+        std::min<UINT>(static_cast<UINT>(b->height), start + std::min<UINT>(lines, static_cast<UINT>(b->height)));
+    if (end <= start) return 0;
+    const bool bottomUp = h.biHeight > 0;
+    const int w = std::min(h.biWidth, b->width);
+    uint8_t* out = static_cast<uint8_t*>(bits);
+    for (UINT k = start; k < end; ++k) {
+      int row = bottomUp ? b->height - 1 - static_cast<int>(k) : static_cast<int>(k);
+      const uint32_t* s = b->px.data() + static_cast<size_t>(row) * b->width;
+      uint8_t* d = out + stride * (k - start);
+      std::memset(d, 0, stride);
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = s[x] & 0x00FFFFFF;
+        if (bpp == 32) {
+          std::memcpy(d + 4 * x, &p, 4);
+        } else if (bpp == 24) {
+          d[3 * x] = static_cast<uint8_t>(p);
+          d[3 * x + 1] = static_cast<uint8_t>(p >> 8);
+          d[3 * x + 2] = static_cast<uint8_t>(p >> 16);
+        } else if (MonoOf(p) != 0) {
+          d[x >> 3] = static_cast<uint8_t>(d[x >> 3] | (0x80 >> (x & 7)));
+        }
       }
     }
-  }
-  return static_cast<int>(end - start);
+    return static_cast<int>(end - start);
+  });
 }
 
 int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
                              UINT lines, const void* bits, const BITMAPINFO* info, UINT colorUse) {
-  Dc* dc = Lookup<Dc>(hdc);
-  DibView v;
-  if (dc == nullptr || !ParseDib(info, colorUse, bits, &v)) return 0;
-  if (w > static_cast<DWORD>(kMaxDibSide) || h > static_cast<DWORD>(kMaxDibSide)) return 0;
-  if (startScan >= static_cast<UINT>(v.height) || lines == 0) return 0;
-  // The buffer holds `lines` scan lines starting at startScan: a DIB of that height.
-  const int available = std::min<int>(static_cast<int>(lines), v.height - static_cast<int>(startScan));
-  DibView part = v;
-  part.height = available;
-  if (w > 0 && h > 0)
-    DrawDib(*dc, xDest, yDest, static_cast<int>(w), static_cast<int>(h), xSrc, ySrc - static_cast<int>(startScan),
-            static_cast<int>(w), static_cast<int>(h), part, SRCCOPY);
-  return available;
+  return NoThrow<int>(0, [&]() -> int {
+    Dc* dc = Lookup<Dc>(hdc);
+    DibView v;
+    if (dc == nullptr || !ParseDib(info, colorUse, bits, &v)) return 0;
+    if (w > static_cast<DWORD>(kMaxDibSide) || h > static_cast<DWORD>(kMaxDibSide)) return 0;
+    if (startScan >= static_cast<UINT>(v.height) || lines == 0) return 0;
+    // The buffer holds `lines` scan lines starting at startScan: a DIB of that height.
+    const int available = std::min<int>(static_cast<int>(lines), v.height - static_cast<int>(startScan));
+    DibView part = v;
+    part.height = available;
+    if (w > 0 && h > 0)
+      DrawDib(*dc, xDest, yDest, static_cast<int>(w), static_cast<int>(h), xSrc, ySrc - static_cast<int>(startScan),
+              static_cast<int>(w), static_cast<int>(h), part, SRCCOPY);
+    return available;
+  });
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                          int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                          DWORD rop) {
-  Dc* dc = Lookup<Dc>(hdc);
-  DibView v;
-  if (dc == nullptr || !ParseDib(info, usage, bits, &v)) return 0;
-  const int limit = 1 << 24;
-  if (std::abs(destWidth) > limit || std::abs(destHeight) > limit || std::abs(srcWidth) > kMaxDibSide * 2 ||
-      std::abs(srcHeight) > kMaxDibSide * 2)
-    return 0;
-  if (destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0) return 0;
-  DrawDib(*dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, v, rop);
-  return std::abs(srcHeight);
+  return NoThrow<int>(0, [&]() -> int {
+    Dc* dc = Lookup<Dc>(hdc);
+    DibView v;
+    if (dc == nullptr || !ParseDib(info, usage, bits, &v)) return 0;
+    const int limit = 1 << 24;
+    if (std::abs(destWidth) > limit || std::abs(destHeight) > limit || std::abs(srcWidth) > kMaxDibSide * 2 ||
+        std::abs(srcHeight) > kMaxDibSide * 2)
+      return 0;
+    if (destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0) return 0;
+    DrawDib(*dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, v, rop);
+    return std::abs(srcHeight);
+  });
 }

@@ -148,75 +148,77 @@ using namespace gdi::detail;
 
 BOOL WINAPI DrawStateA(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM lData, WPARAM wData, int x, int y, int cx,
                        int cy, UINT flags) {
-  Dc* dc = Lookup<Dc>(hdc);
-  if (dc == nullptr) return FALSE;
-  const UINT type = flags & 0x000F;
-  // The extent: 0 means the object's own size.
-  int w = cx, h = cy;
-  Icon* icon = nullptr;
-  Bitmap* bitmap = nullptr;
-  std::string text;
-  switch (type) {
-    case DST_ICON:
-      icon = Lookup<Icon>(reinterpret_cast<HICON>(lData));
-      if (icon == nullptr) return FALSE;
-      if (w == 0) w = icon->width;
-      if (h == 0) h = icon->height;
-      break;
-    case DST_BITMAP:
-      bitmap = Lookup<Bitmap>(reinterpret_cast<HBITMAP>(lData));
-      if (bitmap == nullptr) return FALSE;
-      if (w == 0) w = bitmap->width;
-      if (h == 0) h = bitmap->height;
-      break;
-    case DST_TEXT:
-    case DST_PREFIXTEXT: {
-      LPCSTR s = reinterpret_cast<LPCSTR>(lData);
-      if (s == nullptr) return FALSE;
-      if (w == 0 || h == 0) {
-        int bytes = wData > 0 ? static_cast<int>(wData) : static_cast<int>(std::strlen(s));
-        std::string shown;
-        std::vector<int> ul;
-        if (type == DST_PREFIXTEXT) StripPrefixes(s, bytes, false, &shown, &ul);
-        else shown.assign(s, static_cast<size_t>(bytes));
-        FontFace* face = FaceOf(dc->st.font);
-        if (w == 0) w = TextWidth(face, shown.data(), static_cast<int>(shown.size()));
-        if (h == 0) h = LineHeight(face);
+  return NoThrow<BOOL>(FALSE, [&]() -> BOOL {
+    Dc* dc = Lookup<Dc>(hdc);
+    if (dc == nullptr) return FALSE;
+    const UINT type = flags & 0x000F;
+    // The extent: 0 means the object's own size.
+    int w = cx, h = cy;
+    Icon* icon = nullptr;
+    Bitmap* bitmap = nullptr;
+    std::string text;
+    switch (type) {
+      case DST_ICON:
+        icon = Lookup<Icon>(reinterpret_cast<HICON>(lData));
+        if (icon == nullptr) return FALSE;
+        if (w == 0) w = icon->width;
+        if (h == 0) h = icon->height;
+        break;
+      case DST_BITMAP:
+        bitmap = Lookup<Bitmap>(reinterpret_cast<HBITMAP>(lData));
+        if (bitmap == nullptr) return FALSE;
+        if (w == 0) w = bitmap->width;
+        if (h == 0) h = bitmap->height;
+        break;
+      case DST_TEXT:
+      case DST_PREFIXTEXT: {
+        LPCSTR s = reinterpret_cast<LPCSTR>(lData);
+        if (s == nullptr) return FALSE;
+        if (w == 0 || h == 0) {
+          int bytes = wData > 0 ? static_cast<int>(wData) : static_cast<int>(std::strlen(s));
+          std::string shown;
+          std::vector<int> ul;
+          if (type == DST_PREFIXTEXT) StripPrefixes(s, bytes, false, &shown, &ul);
+          else shown.assign(s, static_cast<size_t>(bytes));
+          FontFace* face = FaceOf(dc->st.font);
+          if (w == 0) w = TextWidth(face, shown.data(), static_cast<int>(shown.size()));
+          if (h == 0) h = LineHeight(face);
+        }
+        break;
       }
-      break;
+      case DST_COMPLEX:
+        if (proc == nullptr || w <= 0 || h <= 0) return FALSE;
+        break;
+      default: return FALSE;
     }
-    case DST_COMPLEX:
-      if (proc == nullptr || w <= 0 || h <= 0) return FALSE;
-      break;
-    default: return FALSE;
-  }
-  if (w <= 0 || h <= 0) return TRUE;
-  // The disabled look reaches one pixel further right and down.
-  const int extra = (flags & DSS_DISABLED) ? 1 : 0;
-  ClipScope scope(hdc, *dc, x, y, w + extra, h + extra);
-  switch (type) {
-    case DST_ICON:
-      if (flags & DSS_DISABLED) {
-        Emboss(*dc, ShapeOfIcon(*icon), x, y);
-      } else if (flags & DSS_MONO) {
-        PaintShape(*dc, ShapeOfIcon(*icon), x, y, MonoColor(*dc, brush));
-      } else {
-        DrawIconCore(*dc, *icon, x, y, icon->width, icon->height, DI_NORMAL);
+    if (w <= 0 || h <= 0) return TRUE;
+    // The disabled look reaches one pixel further right and down.
+    const int extra = (flags & DSS_DISABLED) ? 1 : 0;
+    ClipScope scope(hdc, *dc, x, y, w + extra, h + extra);
+    switch (type) {
+      case DST_ICON:
+        if (flags & DSS_DISABLED) {
+          Emboss(*dc, ShapeOfIcon(*icon), x, y);
+        } else if (flags & DSS_MONO) {
+          PaintShape(*dc, ShapeOfIcon(*icon), x, y, MonoColor(*dc, brush));
+        } else {
+          DrawIconCore(*dc, *icon, x, y, icon->width, icon->height, DI_NORMAL);
+        }
+        return TRUE;
+      case DST_BITMAP: return DrawStateBitmap(*dc, brush, *bitmap, x, y, flags);
+      case DST_TEXT:
+      case DST_PREFIXTEXT:
+        return DrawStateText(*dc, brush, reinterpret_cast<LPCSTR>(lData), static_cast<int>(wData), x, y, flags,
+                             type == DST_PREFIXTEXT);
+      case DST_COMPLEX: {
+        POINT old;
+        GetViewportOrgEx(hdc, &old);
+        SetViewportOrgEx(hdc, old.x + x, old.y + y, nullptr);
+        BOOL ok = proc(hdc, lData, wData, w, h);
+        SetViewportOrgEx(hdc, old.x, old.y, nullptr);
+        return ok;
       }
-      return TRUE;
-    case DST_BITMAP: return DrawStateBitmap(*dc, brush, *bitmap, x, y, flags);
-    case DST_TEXT:
-    case DST_PREFIXTEXT:
-      return DrawStateText(*dc, brush, reinterpret_cast<LPCSTR>(lData), static_cast<int>(wData), x, y, flags,
-                           type == DST_PREFIXTEXT);
-    case DST_COMPLEX: {
-      POINT old;
-      GetViewportOrgEx(hdc, &old);
-      SetViewportOrgEx(hdc, old.x + x, old.y + y, nullptr);
-      BOOL ok = proc(hdc, lData, wData, w, h);
-      SetViewportOrgEx(hdc, old.x, old.y, nullptr);
-      return ok;
+      default: return FALSE;
     }
-    default: return FALSE;
-  }
+  });
 }

@@ -150,90 +150,92 @@ void Ellipsize(std::string& s, Line& line, const Layout& lay, int maxWidth) {
 using namespace gdi::detail;
 
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
-  Dc* dc = Lookup<Dc>(hdc);
-  if (dc == nullptr || rect == nullptr || text == nullptr) return 0;
-  int bytes = count < 0 ? static_cast<int>(std::strlen(text)) : count;
-  FontFace* face = FaceOf(dc->st.font);
-  if (face == nullptr) return 0;
-  std::string s;
-  std::vector<int> underlines;
-  if (format & DT_NOPREFIX) s.assign(text, static_cast<size_t>(bytes));
-  else StripPrefixes(text, bytes, (format & DT_HIDEPREFIX) == 0, &s, &underlines);
+  return NoThrow<int>(0, [&]() -> int {
+    Dc* dc = Lookup<Dc>(hdc);
+    if (dc == nullptr || rect == nullptr || text == nullptr) return 0;
+    int bytes = count < 0 ? static_cast<int>(std::strlen(text)) : count;
+    FontFace* face = FaceOf(dc->st.font);
+    if (face == nullptr) return 0;
+    std::string s;
+    std::vector<int> underlines;
+    if (format & DT_NOPREFIX) s.assign(text, static_cast<size_t>(bytes));
+    else StripPrefixes(text, bytes, (format & DT_HIDEPREFIX) == 0, &s, &underlines);
 
-  Layout lay;
-  lay.face = face;
-  lay.expandTabs = (format & DT_EXPANDTABS) != 0;
-  lay.tabWidth = std::max(1, 8 * AveCharWidth(face));
-  lay.text = &s;
-  const int lineHeight = LineHeight(face);
-  const int maxWidth = Sat(int64_t{rect->right} - rect->left);
+    Layout lay;
+    lay.face = face;
+    lay.expandTabs = (format & DT_EXPANDTABS) != 0;
+    lay.tabWidth = std::max(1, 8 * AveCharWidth(face));
+    lay.text = &s;
+    const int lineHeight = LineHeight(face);
+    const int maxWidth = Sat(int64_t{rect->right} - rect->left);
 
-  std::vector<Line> lines;
-  if (format & DT_SINGLELINE) {
-    // Line breaks do not break a single line; they are not drawn either.
-    std::string flat;
-    std::vector<int> ul;
-    size_t u = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-      while (u < underlines.size() && underlines[u] < static_cast<int>(i)) ++u;
-      if (s[i] == '\r' || s[i] == '\n') continue;
-      if (u < underlines.size() && underlines[u] == static_cast<int>(i)) ul.push_back(static_cast<int>(flat.size()));
-      flat.push_back(s[i]);
-    }
-    s.swap(flat);
-    underlines.swap(ul);
-    lines.push_back(Line{0, static_cast<int>(s.size()), 0});
-  } else {
-    int start = 0;
-    const int n = static_cast<int>(s.size());
-    for (int i = 0; i <= n; ++i) {
-      if (i < n && s[i] != '\n' && s[i] != '\r') continue;
-      int end = i;
-      if (format & DT_WORDBREAK) WrapParagraph(lay, start, end, std::max(0, maxWidth), lines);
-      else lines.push_back(Line{start, end - start, 0});
-      if (i < n && s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
-      start = i + 1;
+    std::vector<Line> lines;
+    if (format & DT_SINGLELINE) {
+      // Line breaks do not break a single line; they are not drawn either.
+      std::string flat;
+      std::vector<int> ul;
+      size_t u = 0;
+      for (size_t i = 0; i < s.size(); ++i) {
+        while (u < underlines.size() && underlines[u] < static_cast<int>(i)) ++u;
+        if (s[i] == '\r' || s[i] == '\n') continue;
+        if (u < underlines.size() && underlines[u] == static_cast<int>(i)) ul.push_back(static_cast<int>(flat.size()));
+        flat.push_back(s[i]);
+      }
+      s.swap(flat);
+      underlines.swap(ul);
+      lines.push_back(Line{0, static_cast<int>(s.size()), 0});
+    } else {
+      int start = 0;
+      const int n = static_cast<int>(s.size());
+      for (int i = 0; i <= n; ++i) {
+        if (i < n && s[i] != '\n' && s[i] != '\r') continue;
+        int end = i;
+        if (format & DT_WORDBREAK) WrapParagraph(lay, start, end, std::max(0, maxWidth), lines);
+        else lines.push_back(Line{start, end - start, 0});
+        if (i < n && s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
+        start = i + 1;
+      }
+      if (bytes == 0) lines.clear();
     }
     if (bytes == 0) lines.clear();
-  }
-  if (bytes == 0) lines.clear();
-  int widest = 0;
-  for (Line& line : lines) {
-    line.width = lay.Width(line.start, line.length);
-    if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) Ellipsize(s, line, lay, maxWidth);
-    widest = std::max(widest, line.width);
-  }
-  const int total = Sat(static_cast<int64_t>(lines.size()) * lineHeight);
-
-  if (format & DT_CALCRECT) {
-    rect->right = Sat(int64_t{rect->left} + widest);
-    rect->bottom = Sat(int64_t{rect->top} + total);
-    return total;
-  }
-  int y = rect->top;
-  if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = Sat(rect->top + (int64_t{rect->bottom} - rect->top - lineHeight) / 2);
-    else if (format & DT_BOTTOM) y = Sat(int64_t{rect->bottom} - lineHeight);
-  }
-  const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
-  RECT box = *rect;
-  for (const Line& line : lines) {
-    int x = Sat(rect->left);
-    if (format & DT_CENTER) x = Sat(rect->left + (int64_t{maxWidth} - line.width) / 2);
-    else if (format & DT_RIGHT) x = Sat(int64_t{rect->right} - line.width);
-    if (dc->st.bkMode == OPAQUE && line.width > 0) {
-      RECT cell = ExtentRect(x, y, line.width, lineHeight);
-      if (clip != nullptr) {
-        cell.left = std::max(cell.left, box.left);
-        cell.top = std::max(cell.top, box.top);
-        cell.right = std::min(cell.right, box.right);
-        cell.bottom = std::min(cell.bottom, box.bottom);
-      }
-      FillColorLogical(*dc, cell, dc->st.bkColor);
+    int widest = 0;
+    for (Line& line : lines) {
+      line.width = lay.Width(line.start, line.length);
+      if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) Ellipsize(s, line, lay, maxWidth);
+      widest = std::max(widest, line.width);
     }
-    DrawLine(*dc, lay, line, x, y, clip ? &box : nullptr, underlines);
-    y = Sat(int64_t{y} + lineHeight);
-  }
-  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return Sat(int64_t{y} - rect->top);
-  return total;
+    const int total = Sat(static_cast<int64_t>(lines.size()) * lineHeight);
+
+    if (format & DT_CALCRECT) {
+      rect->right = Sat(int64_t{rect->left} + widest);
+      rect->bottom = Sat(int64_t{rect->top} + total);
+      return total;
+    }
+    int y = rect->top;
+    if (format & DT_SINGLELINE) {
+      if (format & DT_VCENTER) y = Sat(rect->top + (int64_t{rect->bottom} - rect->top - lineHeight) / 2);
+      else if (format & DT_BOTTOM) y = Sat(int64_t{rect->bottom} - lineHeight);
+    }
+    const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
+    RECT box = *rect;
+    for (const Line& line : lines) {
+      int x = Sat(rect->left);
+      if (format & DT_CENTER) x = Sat(rect->left + (int64_t{maxWidth} - line.width) / 2);
+      else if (format & DT_RIGHT) x = Sat(int64_t{rect->right} - line.width);
+      if (dc->st.bkMode == OPAQUE && line.width > 0) {
+        RECT cell = ExtentRect(x, y, line.width, lineHeight);
+        if (clip != nullptr) {
+          cell.left = std::max(cell.left, box.left);
+          cell.top = std::max(cell.top, box.top);
+          cell.right = std::min(cell.right, box.right);
+          cell.bottom = std::min(cell.bottom, box.bottom);
+        }
+        FillColorLogical(*dc, cell, dc->st.bkColor);
+      }
+      DrawLine(*dc, lay, line, x, y, clip ? &box : nullptr, underlines);
+      y = Sat(int64_t{y} + lineHeight);
+    }
+    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return Sat(int64_t{y} - rect->top);
+    return total;
+  });
 }

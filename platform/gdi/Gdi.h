@@ -35,6 +35,8 @@ HICON SystemIcon(LPCSTR idi);
 bool IsSystemCursor(HCURSOR cursor, display::SystemCursor* which);
 // The icon or cursor as a straight-alpha ARGB picture with its hot spot.
 bool IconImage(HICON icon, display::Image* out);
+// True while the handle names a live icon or cursor.
+bool IsIcon(HICON icon);
 
 // Live objects of one kind (OBJ_PEN, OBJ_BRUSH, OBJ_DC, OBJ_MEMDC, OBJ_FONT, OBJ_BITMAP, or
 // kObjIcon for icons and cursors); stock and system objects are not counted. 0: all kinds.

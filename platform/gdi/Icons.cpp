@@ -133,33 +133,37 @@ bool IsSystemCursor(HCURSOR cursor, display::SystemCursor* which) {
   return true;
 }
 
+bool IsIcon(HICON handle) { return Lookup<Icon>(handle) != nullptr; }
+
 bool IconImage(HICON handle, display::Image* out) {
-  Icon* icon = Lookup<Icon>(handle);
-  if (icon == nullptr || out == nullptr) return false;
-  const int w = icon->width, h = icon->height;
-  out->width = w;
-  out->height = h;
-  out->hotX = icon->hotX;
-  out->hotY = icon->hotY;
-  out->argb.assign(static_cast<size_t>(w) * h, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      size_t i = static_cast<size_t>(y) * w + x;
-      uint32_t andBit = icon->mask[i] & 0x00FFFFFF;
-      uint32_t value;
-      if (!icon->color.empty()) {
-        uint32_t c = icon->color[i];
-        if (icon->hasAlpha) value = c;
-        else if (andBit == 0) value = 0xFF000000 | (c & 0x00FFFFFF);
-        else value = (c & 0x00FFFFFF) == 0 ? 0 : 0xFF000000;  // an inverting pixel: shown black
-      } else {
-        uint32_t xorBit = icon->mask[i + static_cast<size_t>(w) * h] & 0x00FFFFFF;
-        if (andBit == 0) value = 0xFF000000 | xorBit;
-        else value = xorBit == 0 ? 0 : 0xFF000000;
+  return NoThrow<bool>(false, [&]() -> bool {
+    Icon* icon = Lookup<Icon>(handle);
+    if (icon == nullptr || out == nullptr) return false;
+    const int w = icon->width, h = icon->height;
+    out->width = w;
+    out->height = h;
+    out->hotX = icon->hotX;
+    out->hotY = icon->hotY;
+    out->argb.assign(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        size_t i = static_cast<size_t>(y) * w + x;
+        uint32_t andBit = icon->mask[i] & 0x00FFFFFF;
+        uint32_t value;
+        if (!icon->color.empty()) {
+          uint32_t c = icon->color[i];
+          if (icon->hasAlpha) value = c;
+          else if (andBit == 0) value = 0xFF000000 | (c & 0x00FFFFFF);
+          else value = (c & 0x00FFFFFF) == 0 ? 0 : 0xFF000000;  // an inverting pixel: shown black
+        } else {
+          uint32_t xorBit = icon->mask[i + static_cast<size_t>(w) * h] & 0x00FFFFFF;
+          if (andBit == 0) value = 0xFF000000 | xorBit;
+          else value = xorBit == 0 ? 0 : 0xFF000000;
+        }
+        out->argb[i] = value;
       }
-      out->argb[i] = value;
-    }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace gdi
@@ -167,61 +171,65 @@ bool IconImage(HICON handle, display::Image* out) {
 using namespace gdi::detail;
 
 HICON WINAPI CreateIconIndirect(PICONINFO info) {
-  if (info == nullptr) return nullptr;
-  Bitmap* mask = Lookup<Bitmap>(info->hbmMask);
-  if (mask == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  Bitmap* color = info->hbmColor != nullptr ? Lookup<Bitmap>(info->hbmColor) : nullptr;
-  if (info->hbmColor != nullptr && color == nullptr) return nullptr;
-  auto icon = std::make_unique<Icon>();
-  icon->isIcon = info->fIcon != FALSE;
-  if (color != nullptr) {
-    icon->width = color->width;
-    icon->height = color->height;
-    if (!MaskPixels(*mask, icon->width, icon->height, icon->mask)) return nullptr;
-    icon->color.assign(color->px.begin(), color->px.end());
-    icon->hasAlpha = color->hasAlpha && !color->mono;
-    if (color->mono)
-      for (uint32_t& p : icon->color) p &= 0x00FFFFFF;
-  } else {
-    // A monochrome icon or cursor: AND mask over XOR mask in one double-height bitmap.
-    if (mask->height < 2) return nullptr;
-    icon->width = mask->width;
-    icon->height = mask->height / 2;
-    if (!MaskPixels(*mask, icon->width, icon->height * 2, icon->mask)) return nullptr;
-  }
-  if (icon->isIcon) {
-    icon->hotX = icon->width / 2;
-    icon->hotY = icon->height / 2;
-  } else {
-    icon->hotX = static_cast<int>(std::min<DWORD>(info->xHotspot, static_cast<DWORD>(icon->width)));
-    icon->hotY = static_cast<int>(std::min<DWORD>(info->yHotspot, static_cast<DWORD>(icon->height)));
-  }
-  return static_cast<HICON>(Insert(std::move(icon)));
+  return NoThrow<HICON>(nullptr, [&]() -> HICON {
+    if (info == nullptr) return nullptr;
+    Bitmap* mask = Lookup<Bitmap>(info->hbmMask);
+    if (mask == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    Bitmap* color = info->hbmColor != nullptr ? Lookup<Bitmap>(info->hbmColor) : nullptr;
+    if (info->hbmColor != nullptr && color == nullptr) return nullptr;
+    auto icon = std::make_unique<Icon>();
+    icon->isIcon = info->fIcon != FALSE;
+    if (color != nullptr) {
+      icon->width = color->width;
+      icon->height = color->height;
+      if (!MaskPixels(*mask, icon->width, icon->height, icon->mask)) return nullptr;
+      icon->color.assign(color->px.begin(), color->px.end());
+      icon->hasAlpha = color->hasAlpha && !color->mono;
+      if (color->mono)
+        for (uint32_t& p : icon->color) p &= 0x00FFFFFF;
+    } else {
+      // A monochrome icon or cursor: AND mask over XOR mask in one double-height bitmap.
+      if (mask->height < 2) return nullptr;
+      icon->width = mask->width;
+      icon->height = mask->height / 2;
+      if (!MaskPixels(*mask, icon->width, icon->height * 2, icon->mask)) return nullptr;
+    }
+    if (icon->isIcon) {
+      icon->hotX = icon->width / 2;
+      icon->hotY = icon->height / 2;
+    } else {
+      icon->hotX = static_cast<int>(std::min<DWORD>(info->xHotspot, static_cast<DWORD>(icon->width)));
+      icon->hotY = static_cast<int>(std::min<DWORD>(info->yHotspot, static_cast<DWORD>(icon->height)));
+    }
+    return static_cast<HICON>(Insert(std::move(icon)));
+  });
 }
 
 BOOL WINAPI GetIconInfo(HICON handle, PICONINFO info) {
-  Icon* icon = Lookup<Icon>(handle);
-  if (icon == nullptr || info == nullptr) return FALSE;
-  const bool colored = !icon->color.empty();
-  HBITMAP mask = BitmapFrom(icon->mask, icon->width, colored ? icon->height : icon->height * 2, true, false);
-  if (mask == nullptr) return FALSE;
-  HBITMAP color = nullptr;
-  if (colored) {
-    color = BitmapFrom(icon->color, icon->width, icon->height, false, icon->hasAlpha);
-    if (color == nullptr) {
-      DeleteObject(mask);
-      return FALSE;
+  return NoThrow<BOOL>(FALSE, [&]() -> BOOL {
+    Icon* icon = Lookup<Icon>(handle);
+    if (icon == nullptr || info == nullptr) return FALSE;
+    const bool colored = !icon->color.empty();
+    HBITMAP mask = BitmapFrom(icon->mask, icon->width, colored ? icon->height : icon->height * 2, true, false);
+    if (mask == nullptr) return FALSE;
+    HBITMAP color = nullptr;
+    if (colored) {
+      color = BitmapFrom(icon->color, icon->width, icon->height, false, icon->hasAlpha);
+      if (color == nullptr) {
+        DeleteObject(mask);
+        return FALSE;
+      }
     }
-  }
-  info->fIcon = icon->isIcon ? TRUE : FALSE;
-  info->xHotspot = static_cast<DWORD>(icon->hotX);
-  info->yHotspot = static_cast<DWORD>(icon->hotY);
-  info->hbmMask = mask;
-  info->hbmColor = color;
-  return TRUE;
+    info->fIcon = icon->isIcon ? TRUE : FALSE;
+    info->xHotspot = static_cast<DWORD>(icon->hotX);
+    info->yHotspot = static_cast<DWORD>(icon->hotY);
+    info->hbmMask = mask;
+    info->hbmColor = color;
+    return TRUE;
+  });
 }
 
 BOOL WINAPI DestroyIcon(HICON handle) {
@@ -235,25 +243,29 @@ BOOL WINAPI DestroyIcon(HICON handle) {
 BOOL WINAPI DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
 
 HICON WINAPI CopyIcon(HICON handle) {
-  Icon* icon = Lookup<Icon>(handle);
-  if (icon == nullptr) return nullptr;
-  auto copy = std::make_unique<Icon>(*icon);
-  copy->stock = false;
-  copy->system = false;
-  copy->selectCount = 0;
-  return static_cast<HICON>(Insert(std::move(copy)));
+  return NoThrow<HICON>(nullptr, [&]() -> HICON {
+    Icon* icon = Lookup<Icon>(handle);
+    if (icon == nullptr) return nullptr;
+    auto copy = std::make_unique<Icon>(*icon);
+    copy->stock = false;
+    copy->system = false;
+    copy->selectCount = 0;
+    return static_cast<HICON>(Insert(std::move(copy)));
+  });
 }
 
 BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON handle, int cx, int cy, UINT step, HBRUSH flicker,
                        UINT flags) {
-  Dc* dc = Lookup<Dc>(hdc);
-  Icon* icon = Lookup<Icon>(handle);
-  if (dc == nullptr || icon == nullptr) return FALSE;
-  if (cx == 0) cx = (flags & DI_DEFAULTSIZE) ? 32 : icon->width;
-  if (cy == 0) cy = (flags & DI_DEFAULTSIZE) ? 32 : icon->height;
-  if ((flags & DI_NORMAL) == 0) flags |= DI_NORMAL;
-  if (flicker != nullptr) FillLogical(*dc, ExtentRect(x, y, cx, cy), flicker, PATCOPY);
-  return DrawIconCore(*dc, *icon, x, y, cx, cy, flags) ? TRUE : FALSE;
+  return NoThrow<BOOL>(FALSE, [&]() -> BOOL {
+    Dc* dc = Lookup<Dc>(hdc);
+    Icon* icon = Lookup<Icon>(handle);
+    if (dc == nullptr || icon == nullptr) return FALSE;
+    if (cx == 0) cx = (flags & DI_DEFAULTSIZE) ? 32 : icon->width;
+    if (cy == 0) cy = (flags & DI_DEFAULTSIZE) ? 32 : icon->height;
+    if ((flags & DI_NORMAL) == 0) flags |= DI_NORMAL;
+    if (flicker != nullptr) FillLogical(*dc, ExtentRect(x, y, cx, cy), flicker, PATCOPY);
+    return DrawIconCore(*dc, *icon, x, y, cx, cy, flags) ? TRUE : FALSE;
+  });
 }
 
 BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon) {

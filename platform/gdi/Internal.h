@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +182,18 @@ T* Lookup(const void* handle) {
   Object* o = LookupAny(handle);
   if (o == nullptr || o->kind != KindOf<T>()) return nullptr;
   return static_cast<T*>(o);
+}
+
+// Runs the body of a public function. The documented functions never throw: memory running
+// out inside gives the function's failure result, with ERROR_NOT_ENOUGH_MEMORY.
+template <class R, class F>
+R NoThrow(R failure, F&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return failure;
+  }
 }
 
 // Stock objects (created on first use).

@@ -37,9 +37,24 @@ uint64_t Encode(uint32_t index, uint16_t generation, Kind kind) {
          (index + 1);
 }
 
+// The fault seam of the tests: creations of counted objects, and the one that is refused.
+long g_creations = 0;
+long g_failCountdown = 0;  // > 0: counted creations left until the one that fails
+
+// True when this creation of a counted object is the one a test asked to fail.
+bool RefusedByTest(const Object& obj) {
+  if (obj.stock) return false;
+  ++g_creations;
+  return g_failCountdown > 0 && --g_failCountdown == 0;
+}
+
 }  // namespace
 
 void* Insert(std::unique_ptr<Object> obj) {
+  if (RefusedByTest(*obj)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   Table& t = TheTable();
   uint32_t index;
   if (!t.freeList.empty()) {
@@ -79,7 +94,11 @@ void Erase(const void* handle) {
   e.obj.reset();
   e.generation = static_cast<uint16_t>(e.generation + 1);
   if (e.generation == 0) e.generation = 1;
-  t.freeList.push_back(index);
+  try {
+    t.freeList.push_back(index);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out: the entry stays unused rather than the deletion failing.
+  }
 }
 
 int CountLive(Kind kind, int dcKindFilter) {
@@ -234,6 +253,8 @@ int LiveGdiObjects(DWORD type) {
   return gdi::LiveObjects(type);
 }
 int LiveIcons() { return gdi::LiveObjects(gdi::kObjIcon); }
+void FailGdiCreation(long n) { gdi::detail::g_failCountdown = n > 0 ? n : 0; }
+long GdiCreationCount() { return gdi::detail::g_creations; }
 }  // namespace platform_test
 
 // ------------------------------------------------------------------------------------
@@ -244,15 +265,17 @@ using namespace gdi::detail;
 HGDIOBJ WINAPI GetStockObject(int index) { return Stock(index); }
 
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
-  if (lb == nullptr) return nullptr;
-  if (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  auto b = std::make_unique<Brush>();
-  b->log = *lb;
-  b->log.lbColor &= 0x00FFFFFF;
-  return static_cast<HBRUSH>(Insert(std::move(b)));
+  return NoThrow<HBRUSH>(nullptr, [&]() -> HBRUSH {
+    if (lb == nullptr) return nullptr;
+    if (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    auto b = std::make_unique<Brush>();
+    b->log = *lb;
+    b->log.lbColor &= 0x00FFFFFF;
+    return static_cast<HBRUSH>(Insert(std::move(b)));
+  });
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
@@ -261,23 +284,27 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
 }
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
-  if (style < PS_SOLID || style > PS_NULL) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  auto p = std::make_unique<Pen>();
-  p->log.lopnStyle = static_cast<UINT>(style);
-  p->log.lopnWidth = POINT{width < 0 ? 0 : width, 0};
-  p->log.lopnColor = color & 0x00FFFFFF;
-  return static_cast<HPEN>(Insert(std::move(p)));
+  return NoThrow<HPEN>(nullptr, [&]() -> HPEN {
+    if (style < PS_SOLID || style > PS_NULL) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    auto p = std::make_unique<Pen>();
+    p->log.lopnStyle = static_cast<UINT>(style);
+    p->log.lopnWidth = POINT{width < 0 ? 0 : width, 0};
+    p->log.lopnColor = color & 0x00FFFFFF;
+    return static_cast<HPEN>(Insert(std::move(p)));
+  });
 }
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lf) {
-  if (lf == nullptr) return nullptr;
-  auto f = std::make_unique<Font>();
-  f->log = *lf;
-  f->log.lfFaceName[LF_FACESIZE - 1] = '\0';
-  return static_cast<HFONT>(Insert(std::move(f)));
+  return NoThrow<HFONT>(nullptr, [&]() -> HFONT {
+    if (lf == nullptr) return nullptr;
+    auto f = std::make_unique<Font>();
+    f->log = *lf;
+    f->log.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return static_cast<HFONT>(Insert(std::move(f)));
+  });
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ obj) {

@@ -443,80 +443,88 @@ int TextBytes(LPCSTR text, int count) {
 }  // namespace
 
 BOOL WINAPI GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
-  Dc* dc = Lookup<Dc>(hdc);
-  if (dc == nullptr || tm == nullptr) return FALSE;
-  Font* font = Lookup<Font>(dc->st.font);
-  FontFace* face = FaceOf(dc->st.font);
-  if (font == nullptr || face == nullptr) return FALSE;
-  MetricsOf(face, font->log, tm);
-  return TRUE;
+  return NoThrow<BOOL>(FALSE, [&]() -> BOOL {
+    Dc* dc = Lookup<Dc>(hdc);
+    if (dc == nullptr || tm == nullptr) return FALSE;
+    Font* font = Lookup<Font>(dc->st.font);
+    FontFace* face = FaceOf(dc->st.font);
+    if (font == nullptr || face == nullptr) return FALSE;
+    MetricsOf(face, font->log, tm);
+    return TRUE;
+  });
 }
 
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) {
-  Dc* dc = Lookup<Dc>(hdc);
-  if (dc == nullptr || size == nullptr || count < 0 || (text == nullptr && count > 0)) return FALSE;
-  FontFace* face = FaceOf(dc->st.font);
-  if (face == nullptr) return FALSE;
-  size->cx = TextWidth(face, text, count);
-  size->cy = face->height;
-  return TRUE;
+  return NoThrow<BOOL>(FALSE, [&]() -> BOOL {
+    Dc* dc = Lookup<Dc>(hdc);
+    if (dc == nullptr || size == nullptr || count < 0 || (text == nullptr && count > 0)) return FALSE;
+    FontFace* face = FaceOf(dc->st.font);
+    if (face == nullptr) return FALSE;
+    size->cx = TextWidth(face, text, count);
+    size->cy = face->height;
+    return TRUE;
+  });
 }
 
 int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR faceName) {
-  Dc* dc = Lookup<Dc>(hdc);
-  if (dc == nullptr) return 0;
-  Font* font = Lookup<Font>(dc->st.font);
-  if (font == nullptr) return 0;
-  std::string name = font->log.lfFaceName;
-  if (name.empty()) {
-    FontFace* face = FaceOf(dc->st.font);
-    if (face != nullptr) name = face->family;
-  }
-  if (faceName == nullptr) return static_cast<int>(name.size()) + 1;
-  if (count <= 0) return 0;
-  int n = std::min<int>(count - 1, static_cast<int>(name.size()));
-  std::memcpy(faceName, name.data(), static_cast<size_t>(n));
-  faceName[n] = '\0';
-  return n + 1;
+  return NoThrow<int>(0, [&]() -> int {
+    Dc* dc = Lookup<Dc>(hdc);
+    if (dc == nullptr) return 0;
+    Font* font = Lookup<Font>(dc->st.font);
+    if (font == nullptr) return 0;
+    std::string name = font->log.lfFaceName;
+    if (name.empty()) {
+      FontFace* face = FaceOf(dc->st.font);
+      if (face != nullptr) name = face->family;
+    }
+    if (faceName == nullptr) return static_cast<int>(name.size()) + 1;
+    if (count <= 0) return 0;
+    int n = std::min<int>(count - 1, static_cast<int>(name.size()));
+    std::memcpy(faceName, name.data(), static_cast<size_t>(n));
+    faceName[n] = '\0';
+    return n + 1;
+  });
 }
 
 BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                         const INT* dx) {
-  Dc* dc = Lookup<Dc>(hdc);
-  if (dc == nullptr) return FALSE;
-  if (count > 0 && text == nullptr) return FALSE;
-  if (count > (1u << 24)) return FALSE;
-  RECT box{0, 0, 0, 0};
-  bool hasRect = rect != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
-  if (hasRect) box = Normalized(*rect);  // CDC::Draw3dRect passes negative extents
-  if (hasRect && (options & ETO_OPAQUE)) FillColorLogical(*dc, box, dc->st.bkColor);
-  if (count == 0) return TRUE;
-  FontFace* face = FaceOf(dc->st.font);
-  if (face == nullptr) return FALSE;
-  int bytes = static_cast<int>(count);
-  if (dc->st.bkMode == OPAQUE) {
-    int width = 0;
-    if (dx != nullptr) {
-      for (int i = 0; i < bytes;) {
-        int at = i;
-        NextCodePoint(text, bytes, i);
-        width = Sat(int64_t{width} + dx[at]);
+  return NoThrow<BOOL>(FALSE, [&]() -> BOOL {
+    Dc* dc = Lookup<Dc>(hdc);
+    if (dc == nullptr) return FALSE;
+    if (count > 0 && text == nullptr) return FALSE;
+    if (count > (1u << 24)) return FALSE;
+    RECT box{0, 0, 0, 0};
+    bool hasRect = rect != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+    if (hasRect) box = Normalized(*rect);  // CDC::Draw3dRect passes negative extents
+    if (hasRect && (options & ETO_OPAQUE)) FillColorLogical(*dc, box, dc->st.bkColor);
+    if (count == 0) return TRUE;
+    FontFace* face = FaceOf(dc->st.font);
+    if (face == nullptr) return FALSE;
+    int bytes = static_cast<int>(count);
+    if (dc->st.bkMode == OPAQUE) {
+      int width = 0;
+      if (dx != nullptr) {
+        for (int i = 0; i < bytes;) {
+          int at = i;
+          NextCodePoint(text, bytes, i);
+          width = Sat(int64_t{width} + dx[at]);
+        }
+      } else {
+        width = TextWidth(face, text, bytes);
       }
-    } else {
-      width = TextWidth(face, text, bytes);
+      RECT cell = ExtentRect(x, y, width, face->height);
+      if (hasRect && (options & ETO_CLIPPED)) {
+        cell.left = std::max(cell.left, box.left);
+        cell.top = std::max(cell.top, box.top);
+        cell.right = std::min(cell.right, box.right);
+        cell.bottom = std::min(cell.bottom, box.bottom);
+      }
+      FillColorLogical(*dc, cell, dc->st.bkColor);
     }
-    RECT cell = ExtentRect(x, y, width, face->height);
-    if (hasRect && (options & ETO_CLIPPED)) {
-      cell.left = std::max(cell.left, box.left);
-      cell.top = std::max(cell.top, box.top);
-      cell.right = std::min(cell.right, box.right);
-      cell.bottom = std::min(cell.bottom, box.bottom);
-    }
-    FillColorLogical(*dc, cell, dc->st.bkColor);
-  }
-  DrawTextLine(*dc, x, y, text, bytes, dc->st.textColor, (hasRect && (options & ETO_CLIPPED)) ? &box : nullptr,
-               nullptr, dx);
-  return TRUE;
+    DrawTextLine(*dc, x, y, text, bytes, dc->st.textColor, (hasRect && (options & ETO_CLIPPED)) ? &box : nullptr,
+                 nullptr, dx);
+    return TRUE;
+  });
 }
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 
 #include "display/Display.h"
@@ -51,7 +52,12 @@ HBITMAP MaskBitmap(const Picture& pic) {
 
 HICON MakeIcon(const Picture& pic, bool icon, int hotX, int hotY) {
   HBITMAP colour = ColourBitmap(pic);
-  HBITMAP mask = MaskBitmap(pic);
+  HBITMAP mask = nullptr;
+  try {
+    mask = MaskBitmap(pic);
+  } catch (const std::bad_alloc&) {
+    mask = nullptr;  // memory ran out: no icon, and the colour bitmap goes below
+  }
   HICON result = nullptr;
   if (colour && mask) {
     ICONINFO info{};
@@ -194,10 +200,7 @@ std::string SharedKey(const BYTE* group, bool icon, int cx, int cy, UINT flags) 
          std::to_string(flags & (LR_DEFAULTSIZE | LR_MONOCHROME));
 }
 
-bool StillAlive(HICON icon) {
-  display::Image image;
-  return gdi::IconImage(icon, &image);
-}
+bool StillAlive(HICON icon) { return gdi::IsIcon(icon); }
 
 HICON LoadShared(HINSTANCE instance, LPCSTR name, bool icon, int cx, int cy, UINT flags) {
   const BYTE* group;
@@ -208,8 +211,16 @@ HICON LoadShared(HINSTANCE instance, LPCSTR name, bool icon, int cx, int cy, UIN
   auto it = shared.find(key);
   if (it != shared.end() && StillAlive(it->second)) return it->second;
   HICON made = LoadGroup(instance, name, icon, cx, cy, flags);
-  if (made) shared[key] = made;
-  else if (it != shared.end()) shared.erase(it);
+  if (!made) {
+    if (it != shared.end()) shared.erase(it);
+    return nullptr;
+  }
+  try {
+    shared[key] = made;
+  } catch (const std::bad_alloc&) {
+    DestroyIcon(made);  // a shared handle nobody keeps would never go
+    throw;
+  }
   return made;
 }
 
@@ -222,54 +233,66 @@ bool ValidName(LPCSTR name) { return name != nullptr && (IS_INTRESOURCE(name) ? 
 using namespace resources;
 
 HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR name) {
-  if (hInstance == nullptr || !ValidName(name)) return nullptr;  // the system's OBM_ bitmaps are not offered
-  return LoadBitmapEntry(hInstance, name, 0, 0, 0);
+  return NoThrow<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    if (hInstance == nullptr || !ValidName(name)) return nullptr;  // the system's OBM_ bitmaps are not offered
+    return LoadBitmapEntry(hInstance, name, 0, 0, 0);
+  });
 }
 
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR name) {
-  if (!ValidName(name)) return nullptr;
-  if (hInstance == nullptr) return gdi::SystemIcon(name);
-  return LoadShared(hInstance, name, true, 0, 0, LR_DEFAULTSIZE);
+  return NoThrow<HICON>(nullptr, [&]() -> HICON {
+    if (!ValidName(name)) return nullptr;
+    if (hInstance == nullptr) return gdi::SystemIcon(name);
+    return LoadShared(hInstance, name, true, 0, 0, LR_DEFAULTSIZE);
+  });
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR name) {
-  if (!ValidName(name)) return nullptr;
-  if (hInstance == nullptr) return gdi::SystemCursor(name);
-  return LoadShared(hInstance, name, false, 0, 0, LR_DEFAULTSIZE);
+  return NoThrow<HCURSOR>(nullptr, [&]() -> HCURSOR {
+    if (!ValidName(name)) return nullptr;
+    if (hInstance == nullptr) return gdi::SystemCursor(name);
+    return LoadShared(hInstance, name, false, 0, 0, LR_DEFAULTSIZE);
+  });
 }
 
 HANDLE WINAPI LoadImageA(HINSTANCE hInstance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
-  if (!ValidName(name) || cx < 0 || cy < 0) return nullptr;
-  if (flags & LR_LOADFROMFILE) return nullptr;  // the program's images are its resources
-  if (type == IMAGE_BITMAP) {
-    if (hInstance == nullptr) return nullptr;
-    return LoadBitmapEntry(hInstance, name, cx, cy, flags);
-  }
-  if (type != IMAGE_ICON && type != IMAGE_CURSOR) return nullptr;
-  bool icon = type == IMAGE_ICON;
-  if (hInstance == nullptr) return icon ? static_cast<HANDLE>(gdi::SystemIcon(name)) : gdi::SystemCursor(name);
-  if (flags & LR_SHARED) return LoadShared(hInstance, name, icon, cx, cy, flags);
-  return LoadGroup(hInstance, name, icon, cx, cy, flags);
+  return NoThrow<HANDLE>(nullptr, [&]() -> HANDLE {
+    if (!ValidName(name) || cx < 0 || cy < 0) return nullptr;
+    if (flags & LR_LOADFROMFILE) return nullptr;  // the program's images are its resources
+    if (type == IMAGE_BITMAP) {
+      if (hInstance == nullptr) return nullptr;
+      return LoadBitmapEntry(hInstance, name, cx, cy, flags);
+    }
+    if (type != IMAGE_ICON && type != IMAGE_CURSOR) return nullptr;
+    bool icon = type == IMAGE_ICON;
+    if (hInstance == nullptr) return icon ? static_cast<HANDLE>(gdi::SystemIcon(name)) : gdi::SystemCursor(name);
+    if (flags & LR_SHARED) return LoadShared(hInstance, name, icon, cx, cy, flags);
+    return LoadGroup(hInstance, name, icon, cx, cy, flags);
+  });
 }
 
 int WINAPI LookupIconIdFromDirectoryEx(const BYTE* dir, BOOL icon, int cx, int cy, UINT flags) {
-  if (dir == nullptr) return 0;
-  size_t size = resources::BoundOf(dir);
-  if (size == 0) {
-    // Not one of ours: the documented function trusts the directory's own count.
-    if (dibformat::ReadU16(dir) != 0) return 0;
-    size = kGroupHeader + kGroupEntry * static_cast<size_t>(dibformat::ReadU16(dir + 4));
-  }
-  std::vector<GroupImage> images;
-  if (!ReadGroup(dir, size, icon != FALSE, &images)) return 0;
-  if (cx == 0) cx = DefaultWidth(icon != FALSE);
-  if (cy == 0) cy = DefaultHeight(icon != FALSE);
-  int chosen = Pick(images, cx, cy, flags);
-  return chosen < 0 ? 0 : images[chosen].id;
+  return NoThrow<int>(0, [&]() -> int {
+    if (dir == nullptr) return 0;
+    size_t size = resources::BoundOf(dir);
+    if (size == 0) {
+      // Not one of ours: the documented function trusts the directory's own count.
+      if (dibformat::ReadU16(dir) != 0) return 0;
+      size = kGroupHeader + kGroupEntry * static_cast<size_t>(dibformat::ReadU16(dir + 4));
+    }
+    std::vector<GroupImage> images;
+    if (!ReadGroup(dir, size, icon != FALSE, &images)) return 0;
+    if (cx == 0) cx = DefaultWidth(icon != FALSE);
+    if (cy == 0) cy = DefaultHeight(icon != FALSE);
+    int chosen = Pick(images, cx, cy, flags);
+    return chosen < 0 ? 0 : images[chosen].id;
+  });
 }
 
 HICON WINAPI CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int cx, int cy,
                                       UINT flags) {
-  if (bits == nullptr || version < kMinVersion || version > kMaxVersion || cx < 0 || cy < 0) return nullptr;
-  return FromImage(bits, size, icon != FALSE, cx, cy, flags);
+  return NoThrow<HICON>(nullptr, [&]() -> HICON {
+    if (bits == nullptr || version < kMinVersion || version > kMaxVersion || cx < 0 || cy < 0) return nullptr;
+    return FromImage(bits, size, icon != FALSE, cx, cy, flags);
+  });
 }

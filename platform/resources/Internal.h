@@ -3,12 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "Win32.h"
 #include "resources/Resources.h"
 
 namespace resources {
+
+// Runs the body of a public loader. The documented functions never throw: memory running out
+// inside gives the function's failure result, with ERROR_NOT_ENOUGH_MEMORY.
+template <class R, class F>
+R NoThrow(R failure, F&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return failure;
+  }
+}
 
 // The entry behind a handle of FindResourceA; null for a stale or foreign handle.
 const Entry* EntryOf(HRSRC res);

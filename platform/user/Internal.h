@@ -183,6 +183,8 @@ HWND FindPaintWindow(HWND filter);
 void PaintNow(HWND hwnd, bool children);
 void PresentAll();
 void AddDamage(Window* w, const RectList& surfaceRects);
+// The same without throwing: when memory runs out the whole window is presented.
+void AddDamageRects(Window* w, const std::vector<RECT>& surfaceRects);
 void ReleaseDCsOf(HWND hwnd);
 
 // Messages and timers (Message.cpp).

@@ -1,6 +1,7 @@
 // Painting: update regions, the visible area of a window on its top-level surface, paint and
 // client device contexts, and the damage that the loop presents.
 #include <algorithm>
+#include <new>
 
 #include "gdi/Gdi.h"
 #include "user/Internal.h"
@@ -32,12 +33,21 @@ HDC MakeDC(Window* w, const RectList& clip) {
   return gdi::CreateSurfaceDC(surface, o.x, o.y, rects, count);
 }
 
+// Records a DC handed out; a DC that cannot be recorded (memory ran out) is deleted and the
+// caller gets the documented failure, null.
 HDC Track(HDC hdc, HWND hwnd, bool paint, const RectList& clip) {
   if (!hdc) return nullptr;
-  DcInfo& info = S().dcs[hdc];
-  info.hwnd = hwnd;
-  info.paint = paint;
-  info.clip = clip.Rects();
+  try {
+    DcInfo& info = S().dcs[hdc];
+    info.hwnd = hwnd;
+    info.paint = paint;
+    info.clip = clip.Rects();
+  } catch (const std::bad_alloc&) {
+    S().dcs.erase(hdc);
+    DeleteDC(hdc);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   return hdc;
 }
 
@@ -186,12 +196,23 @@ void PaintNow(HWND hwnd, bool children) {
   PresentAll();
 }
 
-void AddDamage(Window* w, const RectList& surfaceRects) {
+void AddDamage(Window* w, const RectList& surfaceRects) { AddDamageRects(w, surfaceRects.Rects()); }
+
+void AddDamageRects(Window* w, const std::vector<RECT>& surfaceRects) {
   Window* root = W(RootOf(w->handle));
   if (!root) return;
-  for (const RECT& r : surfaceRects.Rects()) {
-    RECT cut;
-    if (RectList::Intersection(r, ClientRectOf(root), &cut)) root->damage.Add(cut);
+  try {
+    for (const RECT& r : surfaceRects) {
+      RECT cut;
+      if (RectList::Intersection(r, ClientRectOf(root), &cut)) root->damage.Add(cut);
+    }
+  } catch (const std::bad_alloc&) {
+    // Memory ran out: the whole window is presented instead (the list keeps its block).
+    root->damage.Clear();
+    try {
+      root->damage.Add(ClientRectOf(root));
+    } catch (const std::bad_alloc&) {
+    }
   }
 }
 
@@ -355,11 +376,7 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
   auto& dcs = S().dcs;
   auto it = dcs.find(ps->hdc);
   if (it == dcs.end() || !it->second.paint) return FALSE;
-  if (Window* w = W(it->second.hwnd)) {
-    RectList clip(0);
-    for (const RECT& r : it->second.clip) clip.Add(r);
-    AddDamage(w, clip);
-  }
+  if (Window* w = W(it->second.hwnd)) AddDamageRects(w, it->second.clip);
   HDC hdc = it->first;
   dcs.erase(it);
   DeleteDC(hdc);
@@ -383,11 +400,7 @@ int WINAPI ReleaseDC(HWND, HDC hdc) {
   auto& dcs = S().dcs;
   auto it = dcs.find(hdc);
   if (it == dcs.end() || it->second.paint) return 0;
-  if (Window* w = W(it->second.hwnd)) {
-    RectList clip(0);
-    for (const RECT& r : it->second.clip) clip.Add(r);
-    AddDamage(w, clip);
-  }
+  if (Window* w = W(it->second.hwnd)) AddDamageRects(w, it->second.clip);
   dcs.erase(it);
   DeleteDC(hdc);
   return 1;

@@ -1,5 +1,6 @@
 // The window table, hooks and the test seams of the window manager.
 #include <chrono>
+#include <new>
 
 #include "Testing.h"
 #include "user/Internal.h"
@@ -35,9 +36,11 @@ Window* W(HWND h) {
   return slot.window.get();
 }
 
-// Makes a table entry; null when the table is full.
+// Makes a table entry; null when the table is full. Memory running out throws with the table
+// unchanged.
 Window* NewWindow() {
   State& s = S();
+  auto window = std::make_unique<Window>();
   size_t index;
   if (!s.freeSlots.empty()) {
     index = s.freeSlots.front();
@@ -48,7 +51,7 @@ Window* NewWindow() {
     s.slots.emplace_back();
   }
   Slot& slot = s.slots[index];
-  slot.window = std::make_unique<Window>();
+  slot.window = std::move(window);
   slot.window->handle =
       reinterpret_cast<HWND>((static_cast<uintptr_t>(slot.generation) << 16) | static_cast<uintptr_t>(index + 1));
   return slot.window.get();
@@ -62,7 +65,11 @@ void FreeWindow(HWND h) {
   Slot& slot = s.slots[index];
   slot.window.reset();
   if (++slot.generation >= 0xFFFFFFFFu) slot.generation = 1;
-  s.freeSlots.push_back(index);
+  try {
+    s.freeSlots.push_back(index);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out: the slot stays unused rather than the destruction failing.
+  }
 }
 
 HWND RootOf(HWND h) {

@@ -1,6 +1,8 @@
 // Windows: creation, destruction, window words and text, the tree of parents and owners.
 #include <algorithm>
+#include <new>
 
+#include "Testing.h"
 #include "user/Internal.h"
 
 namespace user {
@@ -53,29 +55,74 @@ void Discard(Window* w) {
   FreeWindow(h);
 }
 
-void CollectSubtree(HWND h, std::vector<HWND>& out) {
-  Window* w = W(h);
-  if (!w) return;
-  out.push_back(h);
-  for (HWND c : w->children) CollectSubtree(c, out);
+// The fault seam of the tests: window creations, and the one that is refused.
+long g_creations = 0;
+long g_failCountdown = 0;  // > 0: creations left until the one that fails
+
+bool RefusedByTest() {
+  ++g_creations;
+  return g_failCountdown > 0 && --g_failCountdown == 0;
+}
+
+// The walks of a destruction copy no lists, so that destroying needs no memory: a list that a
+// window procedure changes meanwhile is read again by position.
+template <class F>
+void ForEachInSubtree(HWND h, F&& fn) {
+  if (!W(h)) return;
+  fn(h);
+  for (size_t i = 0;; ++i) {
+    Window* w = W(h);
+    if (!w || i >= w->children.size()) break;
+    ForEachInSubtree(w->children[i], fn);
+  }
+}
+
+bool InSubtree(HWND root, HWND h) {
+  for (Window* w = W(h); w; w = W(w->parent))
+    if (w->handle == root) return true;
+  return false;
 }
 
 void SendDestroy(HWND h) {
-  if (!W(h)) return;
-  SendMessageA(h, WM_DESTROY, 0, 0);
-  Window* w = W(h);
-  if (!w) return;
-  std::vector<HWND> children = w->children;
-  for (HWND c : children) SendDestroy(c);
+  ForEachInSubtree(h, [](HWND x) {
+    if (W(x)) SendMessageA(x, WM_DESTROY, 0, 0);
+  });
 }
 
 void SendNcDestroy(HWND h) {
-  Window* w = W(h);
-  if (!w) return;
-  std::vector<HWND> children = w->children;
-  for (HWND c : children) SendNcDestroy(c);
+  // Children first, in order; each one leaves the list when it goes.
+  for (;;) {
+    Window* w = W(h);
+    if (!w || w->children.empty()) break;
+    HWND c = w->children.front();
+    if (!W(c)) {
+      w->children.erase(w->children.begin());  // a stale entry
+      continue;
+    }
+    SendNcDestroy(c);
+    if ((w = W(h)) && !w->children.empty() && w->children.front() == c) w->children.erase(w->children.begin());
+  }
+  if (!W(h)) return;
   SendMessageA(h, WM_NCDESTROY, 0, 0);
-  if ((w = W(h))) Discard(w);
+  if (Window* w = W(h)) Discard(w);
+}
+
+// Destroys the top-level windows `owner` owns, in z-order; those a hook keeps stay.
+void DestroyOwned(HWND owner) {
+  State& s = S();
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (size_t i = 0; i < s.topLevels.size(); ++i) {
+      HWND t = s.topLevels[i];
+      Window* o = W(t);
+      if (!o || o->owner != owner || o->destroying) continue;
+      DestroyWindow(t);
+      if (!W(t) || W(t)->destroying) {
+        progress = true;  // the list may have changed: start again
+        break;
+      }
+    }
+  }
 }
 
 LONG_PTR ReadExtra(Window* w, int index, size_t size) {
@@ -246,77 +293,92 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   height = ClampSize(height);
   if (windowName && IS_INTRESOURCE(windowName)) windowName = "";  // an ordinal is no text
 
-  Window* w = NewWindow();
+  Window* w = nullptr;
+  try {
+    w = RefusedByTest() ? nullptr : NewWindow();
+  } catch (const std::bad_alloc&) {
+    w = nullptr;
+  }
   if (!w) {
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   HWND h = w->handle;
-  w->cls = c;
-  ++c->windows;
-  w->proc = c->proc ? c->proc : DefWindowProcA;
-  w->style = style & ~static_cast<DWORD>(WS_VISIBLE);
-  w->exStyle = exStyle;
-  w->id = reinterpret_cast<LONG_PTR>(menuOrId);
-  w->instance = hInstance;
-  w->parent = parent;
-  w->owner = owner;
-  w->rect = RECT{x, y, x + width, y + height};
-  w->extra.assign(static_cast<size_t>(c->wndExtra), 0);
-  if (parent) {
-    W(parent)->children.push_back(h);
-  } else {
-    s.topLevels.insert(s.topLevels.begin(), h);
-    if (display::Display* d = Disp()) {
-      w->displayId = d->CreateWindow(x, y, std::max(width, 1), std::max(height, 1), windowName ? windowName : "",
-                                     OptionsFor(style, exStyle, owner));
+  // Memory running out throws out of what follows (the tables, the display, a window
+  // procedure or hook): the window to be goes as after a refusal, and the exception passes on.
+  bool created = false;  // WM_NCCREATE was answered
+  try {
+    w->cls = c;
+    ++c->windows;
+    w->proc = c->proc ? c->proc : DefWindowProcA;
+    w->style = style & ~static_cast<DWORD>(WS_VISIBLE);
+    w->exStyle = exStyle;
+    w->id = reinterpret_cast<LONG_PTR>(menuOrId);
+    w->instance = hInstance;
+    w->parent = parent;
+    w->owner = owner;
+    w->rect = RECT{x, y, x + width, y + height};
+    w->extra.assign(static_cast<size_t>(c->wndExtra), 0);
+    if (parent) {
+      W(parent)->children.push_back(h);
+    } else {
+      s.topLevels.insert(s.topLevels.begin(), h);
+      if (display::Display* d = Disp()) {
+        w->displayId = d->CreateWindow(x, y, std::max(width, 1), std::max(height, 1), windowName ? windowName : "",
+                                       OptionsFor(style, exStyle, owner));
+      }
     }
-  }
 
-  CREATESTRUCTA cs{};
-  cs.lpCreateParams = param;
-  cs.hInstance = hInstance;
-  cs.hMenu = menuOrId;
-  cs.hwndParent = parent ? parent : owner;
-  cs.cy = height;
-  cs.cx = width;
-  cs.y = y;
-  cs.x = x;
-  cs.style = static_cast<LONG>(style);
-  cs.lpszName = windowName;
-  cs.lpszClass = className;
-  cs.dwExStyle = exStyle;
+    CREATESTRUCTA cs{};
+    cs.lpCreateParams = param;
+    cs.hInstance = hInstance;
+    cs.hMenu = menuOrId;
+    cs.hwndParent = parent ? parent : owner;
+    cs.cy = height;
+    cs.cx = width;
+    cs.y = y;
+    cs.x = x;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = windowName;
+    cs.lpszClass = className;
+    cs.dwExStyle = exStyle;
 
-  if (!s.hooks.empty()) {
-    CBT_CREATEWNDA cbt{&cs, HWND_TOP};
-    if (CallHooks(HCBT_CREATEWND, reinterpret_cast<WPARAM>(h), reinterpret_cast<LPARAM>(&cbt)) != 0) {
+    if (!s.hooks.empty()) {
+      CBT_CREATEWNDA cbt{&cs, HWND_TOP};
+      if (CallHooks(HCBT_CREATEWND, reinterpret_cast<WPARAM>(h), reinterpret_cast<LPARAM>(&cbt)) != 0) {
+        if ((w = W(h))) Discard(w);
+        return nullptr;
+      }
+      if (!(w = W(h))) return nullptr;
+      // The hook may have moved or resized the window to be.
+      int hx = ClampCoord(cs.x), hy = ClampCoord(cs.y);
+      w->rect = RECT{hx, hy, hx + ClampSize(cs.cx), hy + ClampSize(cs.cy)};
+    }
+
+    if (!SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+      if (W(h)) SendMessageA(h, WM_NCDESTROY, 0, 0);
       if ((w = W(h))) Discard(w);
       return nullptr;
     }
+    created = true;
+    if (!W(h)) return nullptr;
+    if (SendMessageA(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+      DestroyWindow(h);
+      return nullptr;
+    }
     if (!(w = W(h))) return nullptr;
-    // The hook may have moved or resized the window to be.
-    int hx = ClampCoord(cs.x), hy = ClampCoord(cs.y);
-    w->rect = RECT{hx, hy, hx + ClampSize(cs.cx), hy + ClampSize(cs.cy)};
+    w->created = true;
+    SendMessageA(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->Width(), w->Height()));
+    if (!(w = W(h))) return nullptr;
+    SendMessageA(h, WM_MOVE, 0, MAKELPARAM(w->rect.left, w->rect.top));
+    if (!(w = W(h))) return nullptr;
+    if (style & WS_VISIBLE) ShowWindow(h, w->parent ? SW_SHOWNA : SW_SHOW);
+    return W(h) ? h : nullptr;
+  } catch (...) {
+    if (created && W(h)) DestroyWindow(h);
+    if (Window* left = W(h)) Discard(left);
+    throw;
   }
-
-  if (!SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    if (W(h)) SendMessageA(h, WM_NCDESTROY, 0, 0);
-    if ((w = W(h))) Discard(w);
-    return nullptr;
-  }
-  if (!W(h)) return nullptr;
-  if (SendMessageA(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(h);
-    return nullptr;
-  }
-  if (!(w = W(h))) return nullptr;
-  w->created = true;
-  SendMessageA(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->Width(), w->Height()));
-  if (!(w = W(h))) return nullptr;
-  SendMessageA(h, WM_MOVE, 0, MAKELPARAM(w->rect.left, w->rect.top));
-  if (!(w = W(h))) return nullptr;
-  if (style & WS_VISIBLE) ShowWindow(h, w->parent ? SW_SHOWNA : SW_SHOW);
-  return W(h) ? h : nullptr;
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
@@ -333,31 +395,29 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 
   // Owned windows go first.
   if (!w->parent) {
-    std::vector<HWND> owned;
-    for (HWND t : s.topLevels)
-      if (Window* o = W(t); o && o->owner == hWnd) owned.push_back(t);
-    for (HWND o : owned) DestroyWindow(o);
+    DestroyOwned(hWnd);
     if (!(w = W(hWnd))) return TRUE;
   }
 
-  std::vector<HWND> subtree;
-  CollectSubtree(hWnd, subtree);
-  for (HWND h : subtree)
-    if (Window* x = W(h)) x->destroying = true;
+  ForEachInSubtree(hWnd, [](HWND h) { W(h)->destroying = true; });
 
   // Hide it.
   if (w->style & WS_VISIBLE) {
     bool shown = IsVisibleChain(w);
     w->style &= ~static_cast<DWORD>(WS_VISIBLE);
     if (w->parent) {
-      if (shown) InvalidateParentArea(w, w->rect);
+      try {
+        if (shown) InvalidateParentArea(w, w->rect);
+      } catch (const std::bad_alloc&) {
+        // Memory ran out: the parent keeps the pixels until it paints again; the window goes.
+      }
     } else if (w->displayId != 0) {
       if (display::Display* d = Disp()) d->Show(w->displayId, false);
     }
   }
 
-  for (HWND h : subtree) ForgetWindow(h, true);
-  if (s.active && std::find(subtree.begin(), subtree.end(), s.active) != subtree.end()) ActivateAfterLoss(s.active);
+  ForEachInSubtree(hWnd, [](HWND h) { ForgetWindow(h, true); });
+  if (s.active && InSubtree(hWnd, s.active)) ActivateAfterLoss(s.active);
 
   SendDestroy(hWnd);
   SendNcDestroy(hWnd);
@@ -524,3 +584,8 @@ HWND WINAPI SetParent(HWND hWnd, HWND newParent) {
   if (IsVisibleChain(w)) InvalidateAll(w, true);
   return old;
 }
+
+namespace platform_test {
+void FailWindowCreation(long n) { user::g_failCountdown = n > 0 ? n : 0; }
+long WindowCreationCount() { return user::g_creations; }
+}  // namespace platform_test

@@ -56,13 +56,15 @@ void FitToIcon(HWND hWnd) {
   SetWindowPos(hWnd, nullptr, 0, 0, image.width, image.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HICON SetIcon(HWND hWnd, HICON icon) {
+// Shows `icon`; `owns`: the control destroys it when it goes or is replaced (set before
+// anything else can fail, so that the icon never goes astray).
+HICON SetIcon(HWND hWnd, HICON icon, bool owns = false) {
   StaticState& s = State(hWnd);
   HICON old = s.icon;
   if (old == icon) return old;
   if (s.ownsIcon && old) DestroyIcon(old);
   s.icon = icon;
-  s.ownsIcon = false;
+  s.ownsIcon = owns;
   FitToIcon(hWnd);
   InvalidateRect(hWnd, nullptr, TRUE);
   return old;
@@ -164,10 +166,7 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       const CREATESTRUCTA* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
       if (cs && Type(hWnd) == SS_ICON) {
         HICON icon = LoadTitleIcon(cs->hInstance, cs->lpszName);
-        if (icon) {
-          SetIcon(hWnd, icon);
-          State(hWnd).ownsIcon = true;
-        }
+        if (icon) SetIcon(hWnd, icon, true);
       }
       return 0;
     }

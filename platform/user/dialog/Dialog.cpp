@@ -28,9 +28,14 @@ struct PendingCreation {
 };
 PendingCreation* g_pending = nullptr;
 
+// The dialog's record, made on first use. Memory running out leaves no empty record behind.
 DialogInfo& EnsureInfo(HWND hDlg) {
-  auto& slot = Dialogs()[hDlg];
-  if (!slot) slot.reset(new DialogInfo());
+  auto& dialogs = Dialogs();
+  auto it = dialogs.find(hDlg);
+  if (it != dialogs.end() && it->second) return *it->second;
+  auto info = std::make_unique<DialogInfo>();
+  auto& slot = dialogs[hDlg];
+  slot = std::move(info);
   return *slot;
 }
 
@@ -300,15 +305,37 @@ bool BaseUnitsOf(HFONT font, int& baseX, int& baseY) {
   return true;
 }
 
+// CreateFromTemplate's steps once the font is made; `ownedFont` is cleared once the dialog's
+// record holds it, `hDlg` set once the window exists.
+HWND CreateWithFont(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM initParam,
+                    const CreateOptions& options, HFONT& ownedFont, HWND& hDlg);
+
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc,
                         LPARAM initParam, const CreateOptions& options) {
   EnsureClasses();
   if (parent && !IsWindow(parent)) parent = nullptr;
   bool child = (t.style & WS_CHILD) != 0;
-  if (child && !parent) return nullptr;
+  if (child && !parent) {
+    if (options.font) DeleteObject(options.font);  // handed over to the creation
+    return nullptr;
+  }
 
   HFONT ownedFont = options.font;
   if (!ownedFont && t.hasFont) ownedFont = CreateTemplateFont(t);
+  // Memory running out throws out of the steps below: the font and the window to be go then.
+  HWND hDlg = nullptr;
+  try {
+    return CreateWithFont(instance, t, parent, proc, initParam, options, ownedFont, hDlg);
+  } catch (...) {
+    if (hDlg && IsWindow(hDlg)) DestroyWindow(hDlg);  // its record deletes the font it holds
+    if (ownedFont) DeleteObject(ownedFont);
+    throw;
+  }
+}
+
+HWND CreateWithFont(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM initParam,
+                    const CreateOptions& options, HFONT& ownedFont, HWND& hDlg) {
+  bool child = (t.style & WS_CHILD) != 0;
   HFONT font = ownedFont;
   int baseX = 0, baseY = 0;
   if (!BaseUnitsOf(font, baseX, baseY)) {
@@ -349,19 +376,26 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
     }
   }
 
-  PendingCreation pending;
-  pending.proc = proc;
-  pending.outer = g_pending;
-  g_pending = &pending;
-  HWND hDlg = CreateWindowExA(t.exStyle, classArg, t.title.c_str(), t.style & ~WS_VISIBLE, x, y, w, h,
-                              child ? parent : owner, nullptr, instance, reinterpret_cast<LPVOID>(initParam));
-  g_pending = pending.outer;
+  {
+    PendingCreation pending;
+    pending.proc = proc;
+    pending.outer = g_pending;
+    g_pending = &pending;
+    struct Restore {
+      PendingCreation& pending;
+      ~Restore() { g_pending = pending.outer; }
+    } restore{pending};
+    hDlg = CreateWindowExA(t.exStyle, classArg, t.title.c_str(), t.style & ~WS_VISIBLE, x, y, w, h,
+                           child ? parent : owner, nullptr, instance, reinterpret_cast<LPVOID>(initParam));
+  }
   if (!hDlg) {
     if (ownedFont) DeleteObject(ownedFont);
+    ownedFont = nullptr;
     return nullptr;
   }
   DialogInfo& info = EnsureInfo(hDlg);
   info.ownedFont = ownedFont;
+  ownedFont = nullptr;  // the record holds it now
   info.font = font;
   info.baseX = baseX;
   info.baseY = baseY;
@@ -393,29 +427,40 @@ INT_PTR RunModal(HWND hDlg, HWND owner) {
     EnableWindow(owner, FALSE);
     info->disabledOwner = owner;
   }
-  if (!info->ended) {
-    ShowWindow(hDlg, SW_SHOWNORMAL);
-    UpdateWindow(hDlg);
-  }
   INT_PTR result = 0;
-  for (;;) {
+  try {
+    if (!info->ended) {
+      ShowWindow(hDlg, SW_SHOWNORMAL);
+      UpdateWindow(hDlg);
+    }
+    for (;;) {
+      info = Info(hDlg);
+      if (!info) break;
+      if (info->ended) {
+        result = info->result;
+        break;
+      }
+      MSG msg{};
+      BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+      if (got == 0) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      if (got == -1) break;
+      if (!IsDialogMessageA(hDlg, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+  } catch (...) {
+    // An exception out of a window procedure (memory ran out): the dialog goes and the owner
+    // comes back, as at any end, and the exception passes on.
     info = Info(hDlg);
-    if (!info) break;
-    if (info->ended) {
-      result = info->result;
-      break;
-    }
-    MSG msg{};
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (got == -1) break;
-    if (!IsDialogMessageA(hDlg, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
+    HWND disabled = info ? info->disabledOwner : owner;
+    if (info) info->disabledOwner = nullptr;
+    if (disabled && IsWindow(disabled)) EnableWindow(disabled, TRUE);
+    if (IsWindow(hDlg)) DestroyWindow(hDlg);
+    throw;
   }
   info = Info(hDlg);
   if (info && info->ended) result = info->result;

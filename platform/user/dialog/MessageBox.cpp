@@ -1,5 +1,6 @@
 // MessageBoxA: a real top-level box built as a dialog (icon, wrapped text, buttons) and run
 // in its own modal loop; and MessageBeep.
+#include <new>
 #include <string>
 #include <vector>
 
@@ -196,25 +197,35 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
 
   BoxData data;
-  data.type = type;
-  data.icon = IconFor(type);
-  data.buttons = ButtonsFor(type);
-  size_t defIndex = (type & MB_DEFMASK) >> 8;
-  if (defIndex >= data.buttons.size()) defIndex = 0;
-  data.defId = data.buttons[defIndex].id;
+  HWND hDlg = nullptr;
+  HFONT font = nullptr;
+  try {
+    data.type = type;
+    data.icon = IconFor(type);
+    data.buttons = ButtonsFor(type);
+    size_t defIndex = (type & MB_DEFMASK) >> 8;
+    if (defIndex >= data.buttons.size()) defIndex = 0;
+    data.defId = data.buttons[defIndex].id;
 
-  HFONT font = CreateBoxFont();
-  DialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
-  t.exStyle = WS_EX_DLGMODALFRAME;
-  t.title = caption;
-  Layout(t, data, font, text, caption, root);
+    font = CreateBoxFont();
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
+    t.exStyle = WS_EX_DLGMODALFRAME;
+    t.title = caption;
+    Layout(t, data, font, text, caption, root);
 
-  CreateOptions options;
-  options.pixelUnits = true;
-  options.font = font;  // the dialog owns it from here, or deletes it when creation fails
-  options.modal = true;
-  HWND hDlg = CreateFromTemplate(nullptr, t, root, BoxProc, reinterpret_cast<LPARAM>(&data), options);
+    CreateOptions options;
+    options.pixelUnits = true;
+    options.font = font;  // the dialog owns it from here, or deletes it when creation fails
+    options.modal = true;
+    font = nullptr;
+    hDlg = CreateFromTemplate(nullptr, t, root, BoxProc, reinterpret_cast<LPARAM>(&data), options);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out before the box was up: the documented failure, 0.
+    if (font) DeleteObject(font);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
   if (!hDlg) return 0;
   MessageBeep(type & MB_ICONMASK);
   return static_cast<int>(RunModal(hDlg, root));
