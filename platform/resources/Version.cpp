@@ -140,10 +140,13 @@ BOOL WINAPI VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT*
     *len = static_cast<UINT>(node.valueBytes);
     return TRUE;
   }
-  // Text values go out in UTF-8, kept for the life of the program like the record itself.
+  // Text values go out in UTF-8, kept for the life of the program like the record itself,
+  // one per place and path. The memory of a record from elsewhere may hold another record
+  // later (the first freed): the text kept for that place then follows what it holds now.
   static std::map<std::pair<const void*, std::string>, std::string> texts;
-  auto made = texts.try_emplace({node.value, std::string(subBlock)}, Utf8Of(node.value, node.valueLength));
-  std::string& text = made.first->second;
+  std::string now = Utf8Of(node.value, node.valueLength);
+  std::string& text = texts[{node.value, std::string(subBlock)}];
+  if (text != now) text = std::move(now);
   *buffer = &text[0];
   *len = static_cast<UINT>(text.size() + 1);
   return TRUE;

@@ -130,7 +130,16 @@ class Compiler {
     if (!IsBegin()) Fail(Peek(), "expected BEGIN, found '" + Peek().text + "'");
     ++m_i;
   }
+  // A string that is written zero-terminated or names a file: a NUL inside would cut it short
+  // (and make the fields after it read wrongly), so it is refused.
   std::string ExpectString(const char* what) {
+    const Token& first = Peek();
+    std::string s = ExpectBytes(what);
+    if (s.find('\0') != std::string::npos) Fail(first, std::string(what) + " holds a NUL character");
+    return s;
+  }
+  // Any string, NUL characters included (the text of a version VALUE, written with its length).
+  std::string ExpectBytes(const char* what) {
     if (Peek().kind != TokenKind::String) Fail(Peek(), std::string("expected ") + what + " (a string), found '" + Peek().text + "'");
     std::string s = Next().text;
     while (Peek().kind == TokenKind::String) s += Next().text;  // adjacent strings join
@@ -291,11 +300,10 @@ class Compiler {
 
   std::vector<uint8_t> ReadAsset(const Token& at, const std::string& name) {
     std::string path = name.empty() || name[0] == '/' ? name : FolderOf(at.file) + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(at, "cannot open file '" + name + "' (looked for " + path + ")");
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes)) Fail(at, "cannot open file '" + name + "' (looked for " + path + ")");
     m_out->dependencies.push_back(path);
-    return data;
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
   }
 
   void SkipMemoryFlags() {
@@ -717,7 +725,7 @@ class Compiler {
       ++m_i;
       if (Peek().kind == TokenKind::String) {
         anyString = true;
-        text += ExpectString("value");
+        text += ExpectBytes("value");
       } else {
         const Token& t = Peek();
         anyNumber = true;
@@ -774,11 +782,9 @@ Output CompileText(const std::string& text, const std::string& path, const Optio
 }
 
 Output CompileFile(const std::string& path, const Options& options) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + ": error: cannot open the script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return CompileText(text.str(), path, options);
+  std::string text;
+  if (!ReadWholeFile(path, &text)) throw Error(path + ": error: cannot open the script");
+  return CompileText(text, path, options);
 }
 
 }  // namespace rc

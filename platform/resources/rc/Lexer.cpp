@@ -1,6 +1,7 @@
 #include "rc/Lexer.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,15 +15,6 @@ constexpr int kMaxExpandDepth = 32;
 
 [[noreturn]] void Fail(const std::string& path, int line, const std::string& what) {
   throw Error(path + ":" + std::to_string(line) + ": error: " + what);
-}
-
-bool ReadWholeFile(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  *out = text.str();
-  return true;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -175,6 +167,19 @@ int HexDigit(char c) {
 
 }  // namespace
 
+bool ReadWholeFile(const std::string& path, std::string* out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string text;
+  char buffer[1 << 14];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<size_t>(in.gcount()));
+  if (in.bad()) return false;
+  *out = std::move(text);
+  return true;
+}
+
 std::string Where(const Token& token) { return token.file + ":" + std::to_string(token.line); }
 
 Preprocessor::Preprocessor(const Options& options) : m_options(options) {}
@@ -312,8 +317,8 @@ std::string Preprocessor::FindInclude(const std::string& name, const std::string
   for (const std::string& d : m_options.includeDirs) dirs.push_back(d);
   for (const std::string& d : dirs) {
     std::string candidate = d.empty() ? name : d + "/" + name;
-    std::ifstream probe(candidate, std::ios::binary);
-    if (probe) return candidate;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
   }
   return {};
 }
@@ -452,7 +457,9 @@ void Preprocessor::Expand(const std::vector<Token>& in, std::vector<Token>* out,
 
 namespace {
 
-// The C expression of #if over already expanded tokens; unknown names count as 0.
+// The C expression of #if over already expanded tokens; unknown names count as 0. The
+// arithmetic is 64-bit two's complement that wraps around, so that no script can make it
+// overflow (or trap, as INT64_MIN / -1 does).
 class ConditionParser {
  public:
   ConditionParser(const std::vector<Token>& tokens, const std::string& path, int line)
@@ -499,14 +506,17 @@ class ConditionParser {
     if (op == ">") return a > b;
     if (op == "<=") return a <= b;
     if (op == ">=") return a >= b;
-    if (op == "<<") return (b < 0 || b > 62) ? 0 : a << b;
+    if (op == "<<") return (b < 0 || b > 62) ? 0 : Wrap(static_cast<uint64_t>(a) << b);
     if (op == ">>") return (b < 0 || b > 62) ? 0 : a >> b;
-    if (op == "+") return a + b;
-    if (op == "-") return a - b;
-    if (op == "*") return a * b;
+    if (op == "+") return Wrap(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+    if (op == "-") return Wrap(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+    if (op == "*") return Wrap(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
     if (b == 0) Fail(m_path, m_line, "division by zero in #if");
+    if (b == -1) return op == "/" ? Negate(a) : 0;
     return op == "/" ? a / b : a % b;
   }
+  static int64_t Wrap(uint64_t v) { return static_cast<int64_t>(v); }
+  static int64_t Negate(int64_t v) { return Wrap(0 - static_cast<uint64_t>(v)); }
   int64_t Unary() {
     if (m_i >= m_t.size()) Fail(m_path, m_line, "incomplete #if expression");
     const Token& t = m_t[m_i];
@@ -514,7 +524,7 @@ class ConditionParser {
       ++m_i;
       if (t.text == "!") return !Unary();
       if (t.text == "~") return ~Unary();
-      if (t.text == "-") return -Unary();
+      if (t.text == "-") return Negate(Unary());
       if (t.text == "+") return Unary();
       if (t.text == "(") {
         int64_t v = Binary(0);

@@ -26,6 +26,10 @@ struct Token {
 
 std::string Where(const Token& token);  // "file:line"
 
+// The bytes of the regular file at `path`. False for a missing file, for anything that is no
+// regular file (a folder opens like a file but cannot be read) and for a read that fails.
+bool ReadWholeFile(const std::string& path, std::string* out);
+
 class Preprocessor {
  public:
   explicit Preprocessor(const Options& options);

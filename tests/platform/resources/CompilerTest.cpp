@@ -211,6 +211,25 @@ TEST_F(CompilerTest, Preprocessor) {
   EXPECT_EQ(t.items[1].id, 3u);
 }
 
+// #if arithmetic wraps around in 64 bits: no overflow, and INT64_MIN / -1 does not trap.
+TEST_F(CompilerTest, ConditionArithmeticWrapsAround) {
+  const std::string kMin = "(-(1 << 62) - (1 << 62))";
+  const std::string cases[] = {
+      "-1 << 3 == -8",
+      kMin + " / -1 == " + kMin,
+      kMin + " % -1 == 0",
+      "-" + kMin + " < 0",
+      kMin + " - 1 > 0",
+      "4294967295 * 4294967295 * 4294967295 == 3 * 4294967295 + 2",
+  };
+  for (const std::string& expr : cases) {
+    SCOPED_TRACE(expr);
+    rc::Output out = Compile("#if " + expr + "\n#define PICK 1\n#else\n#define PICK 2\n#endif\n"
+                             "PICK DIALOGEX 0,0,1,1\nBEGIN\nEND\n");
+    EXPECT_NE(Find(out, 5, 1), nullptr);
+  }
+}
+
 TEST_F(CompilerTest, NamesLanguagesAndStrings) {
   rc::Output out = Compile(
       "LANGUAGE 0x09, 0x01\n"
@@ -403,6 +422,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DuplicateBitmap", "7 BITMAP \"good.bmp\"\n7 BITMAP \"good.bmp\"\n", 2, "BITMAP 7", "duplicate"},
         BadCase{"MissingFile", "\n129 BITMAP \"nope.bmp\"\n", 2, "BITMAP 129", "cannot open file 'nope.bmp'"},
         BadCase{"MissingIcon", "12 ICON \"nope.ico\"\n", 1, "ICON 12", "cannot open file 'nope.ico'"},
+        // A folder opens like a file but cannot be read: it is no image file, header or script.
+        BadCase{"FolderAsBitmap", "\n2 BITMAP \".\"\n", 2, "BITMAP 2", "cannot open file '.'"},
+        BadCase{"FolderAsIcon", "2 ICON \".\"\n", 1, "ICON 2", "cannot open file '.'"},
+        BadCase{"FolderAsCursor", "2 CURSOR \"..\"\n", 1, "CURSOR 2", "cannot open file '..'"},
+        // A NUL would end a zero-terminated field early (and shift the fields after it).
+        BadCase{"NulInCaption", "1 DIALOGEX 0,0,1,1\nCAPTION \"a\\0b\"\nBEGIN\nEND\n", 2, "DIALOGEX 1",
+                "caption holds a NUL character"},
+        BadCase{"NulInControlText", kDialog + "  PUSHBUTTON \"\\0v\", 1, 0, 0, 1, 1\nEND\n", 3, "DIALOGEX 5",
+                "text holds a NUL character"},
+        BadCase{"NulInBlockName", "1 VERSIONINFO\nBEGIN\n BLOCK \"a\\0b\"\n BEGIN\n END\nEND\n", 3, "VERSIONINFO 1",
+                "block name holds a NUL character"},
+        BadCase{"NulInFileName", "2 ICON \"good.bmp\\0x\"\n", 1, "ICON 2", "file name holds a NUL character"},
+        BadCase{"FolderAsInclude", "\n#include \".\"\n", 2, "", "cannot open include file '.'"},
         BadCase{"TruncatedBitmap", "\n\n3 BITMAP \"truncated.bmp\"\n", 3, "BITMAP 3", "pixels are truncated"},
         BadCase{"BitmapOffset", "3 BITMAP \"offset.bmp\"\n", 1, "BITMAP 3", "pixels are truncated"},
         BadCase{"BitmapDepth", "3 BITMAP \"depth.bmp\"\n", 1, "BITMAP 3", "bit depth 7 is not supported"},
@@ -424,6 +456,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownClass", kDialog + "  CONTROL \"\", 1, WIDGET, 0, 0, 0, 1, 1\nEND\n", 3, "DIALOGEX 5",
                 "unknown control class 'WIDGET'"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CompilerTest, FolderIsNoScript) {
+  try {
+    rc::CompileFile(dir.Path());
+    FAIL() << "compiled";
+  } catch (const rc::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot open the script"), std::string::npos) << e.what();
+  }
+}
 
 // The program itself: a bad script gives exit status 1, a message and no output file.
 TEST_F(CompilerTest, ProgramWritesNothingOnError) {

@@ -605,6 +605,33 @@ TEST_F(LoaderTest, VersionRecord) {
   EXPECT_FALSE(VerQueryValueA(block, nullptr, &value, &len));
 }
 
+// A record that the loader does not hold (a copy in the caller's memory), read, then replaced
+// in the same memory by another record: the text values handed out are the new record's.
+TEST_F(LoaderTest, VersionTextFollowsTheRecordInTheSameMemory) {
+  rc::Output out = rc::CompileFile(dir.Write(
+      "v.rc", "1 VERSIONINFO\nBEGIN\n BLOCK \"StringFileInfo\"\n BEGIN\n  BLOCK \"080904b0\"\n  BEGIN\n"
+              "   VALUE \"ProductName\", \"Quillmoor\"\n  END\n END\nEND\n"));
+  Bytes first = out.entries[0].data;
+  // The same record with another name of the same length.
+  Bytes second = first;
+  const std::u16string from = u"Quillmoor", to = u"Grablet!!";
+  const std::string fromBytes(reinterpret_cast<const char*>(from.data()), 2 * from.size());
+  const size_t at = std::string(second.begin(), second.end()).find(fromBytes);
+  ASSERT_NE(at, std::string::npos);
+  std::memcpy(second.data() + at, to.data(), 2 * to.size());
+
+  Bytes memory = first;
+  const char* path = "\\StringFileInfo\\080904b0\\ProductName";
+  void* value = nullptr;
+  UINT len = 0;
+  ASSERT_TRUE(VerQueryValueA(memory.data(), path, &value, &len));
+  EXPECT_STREQ(static_cast<const char*>(value), "Quillmoor");
+  std::memcpy(memory.data(), second.data(), second.size());
+  ASSERT_TRUE(VerQueryValueA(memory.data(), path, &value, &len));
+  EXPECT_STREQ(static_cast<const char*>(value), "Grablet!!");
+  EXPECT_EQ(len, 10u);
+}
+
 TEST_F(LoaderTest, TruncatedVersionRecords) {
   // A valid record, then cut and altered copies registered as their own entries.
   rc::Output out = rc::CompileFile(dir.Write(
