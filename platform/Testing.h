@@ -13,6 +13,8 @@ namespace platform_test {
 // system cursors and icons are not counted.
 int LiveGdiObjects(DWORD type = 0);
 int LiveIcons();
+// gdi/: the font faces the text cache holds open (every face a live font uses, and a few more).
+int CachedFontFaces();
 // gdi/: the n-th creation from now of a counted object (a pen, brush, font, bitmap, DC, icon or
 // cursor, whatever function makes it: CreateXxx, GetDC, BeginPaint, LoadImage, CopyIcon, ...)
 // fails as the platform does when memory runs out: the function gives its failure result and

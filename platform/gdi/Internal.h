@@ -47,8 +47,9 @@ struct Brush : Object {
 struct FontFace;  // Text.cpp
 struct Font : Object {
   Font() : Object(Kind::Font) {}
+  ~Font() override;  // lets go of its face (Text.cpp)
   LOGFONTA log{};
-  FontFace* face = nullptr;  // resolved on first use; owned by the face cache
+  FontFace* face = nullptr;  // resolved on first use; owned by the face cache, which keeps it while used
 };
 
 // Pixels of a bitmap: 0x00RRGGBB words, rows top-down. A monochrome bitmap holds only
@@ -299,6 +300,8 @@ struct TextMetricsPx {
   bool italic;
 };
 FontFace* FaceOf(HFONT font);
+// How many faces the cache holds (those in use and up to a few unused ones).
+size_t CachedFaces();
 void MetricsOf(FontFace* face, const LOGFONTA& log, TEXTMETRICA* tm);
 // Width in pixels of UTF-8 text (no tab expansion).
 int TextWidth(FontFace* face, const char* text, int bytes);

@@ -253,6 +253,7 @@ int LiveGdiObjects(DWORD type) {
   return gdi::LiveObjects(type);
 }
 int LiveIcons() { return gdi::LiveObjects(gdi::kObjIcon); }
+int CachedFontFaces() { return static_cast<int>(gdi::detail::CachedFaces()); }
 void FailGdiCreation(long n) { gdi::detail::g_failCountdown = n > 0 ? n : 0; }
 long GdiCreationCount() { return gdi::detail::g_creations; }
 }  // namespace platform_test

@@ -37,6 +37,14 @@ struct FontFace {
   int strikePos = 0, strikeThickness = 1;        // above the baseline
   std::string family;
   std::unordered_map<uint32_t, Glyph> glyphs;
+  int users = 0;  // font objects resolved to this face
+
+  FontFace() = default;
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+  ~FontFace() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
 };
 
 namespace {
@@ -201,6 +209,10 @@ void Measure(FontFace& f, const LOGFONTA& lf) {
   }
 }
 
+// Faces no font object uses are kept for a font made again later, up to this many; beyond
+// it they go, so that a program asking for ever new sizes and faces does not hold them all.
+constexpr size_t kFacesKept = 32;
+
 // Fonts of the process, by what decides their pixels.
 std::map<std::string, std::unique_ptr<FontFace>>& Cache() {
   static auto* cache = new std::map<std::string, std::unique_ptr<FontFace>>();
@@ -238,6 +250,9 @@ FontFace* Open(const LOGFONTA& lf) {
   f->widthScale = m.widthScale;
   Measure(*f, lf);
   FontFace* raw = f.get();
+  if (cache.size() >= kFacesKept) {
+    for (auto at = cache.begin(); at != cache.end();) at = at->second->users == 0 ? cache.erase(at) : std::next(at);
+  }
   cache.emplace(std::move(key), std::move(f));
   return raw;
 }
@@ -343,9 +358,14 @@ FontFace* FaceOf(HFONT font) {
   Font* f = Lookup<Font>(font);
   if (f == nullptr) f = Lookup<Font>(Stock(SYSTEM_FONT));
   if (f == nullptr) return nullptr;
-  if (f->face == nullptr) f->face = Open(f->log);
+  if (f->face == nullptr) {
+    f->face = Open(f->log);
+    if (f->face != nullptr) ++f->face->users;
+  }
   return f->face;
 }
+
+size_t CachedFaces() { return Cache().size(); }
 
 int TextWidth(FontFace* face, const char* text, int bytes) {
   if (face == nullptr) return 0;
@@ -427,6 +447,10 @@ void DrawTextLine(Dc& dc, int x, int y, const char* text, int bytes, COLORREF co
     int top = baseline - face->strikePos;
     Bar(dc, t, RECT{startX, top, pen, top + face->strikeThickness}, px, cd);
   }
+}
+
+Font::~Font() {
+  if (face != nullptr) --face->users;
 }
 
 }  // namespace detail

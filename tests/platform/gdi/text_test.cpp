@@ -167,6 +167,41 @@ TEST_F(Text, ClassicFacesThatAreNotInstalledTakeTheirMetricCompatibleSubstitute)
   EXPECT_EQ(SampleExtent("NoSuchFaceAnywhere", -11, FW_NORMAL).cx, SampleExtent("sans-serif", -11, FW_NORMAL).cx);
 }
 
+// Every size and face asked for opens a face of its own; those no font uses any more go once
+// the cache is full, while a face in use stays and keeps drawing.
+TEST_F(Text, TheFaceCacheKeepsFacesInUseAndLetsUnusedOnesGo) {
+  LOGFONTA kept{};
+  kept.lfHeight = -37;
+  std::strncpy(kept.lfFaceName, "Liberation Serif", LF_FACESIZE - 1);
+  HFONT keptFont = CreateFontIndirectA(&kept);
+  Canvas c(200, 60);
+  SelectObject(c.dc(), keptFont);
+  SIZE before{};
+  ASSERT_TRUE(GetTextExtentPoint32A(c.dc(), "Kept", 4, &before));
+  const int start = platform_test::CachedFontFaces();
+  for (int i = 0; i < 400; ++i) {
+    LOGFONTA lf{};
+    lf.lfHeight = -(8 + i);  // a new size each time
+    std::strncpy(lf.lfFaceName, i % 2 ? "Liberation Sans" : "DejaVu Sans", LF_FACESIZE - 1);
+    HFONT f = CreateFontIndirectA(&lf);
+    Canvas each(8, 8);
+    HGDIOBJ old = SelectObject(each.dc(), f);
+    SIZE size{};
+    EXPECT_TRUE(GetTextExtentPoint32A(each.dc(), "x", 1, &size));
+    SelectObject(each.dc(), old);
+    DeleteObject(f);
+  }
+  EXPECT_LE(platform_test::CachedFontFaces(), start + 40) << "unused faces are let go";
+  SIZE after{};
+  ASSERT_TRUE(GetTextExtentPoint32A(c.dc(), "Kept", 4, &after));
+  EXPECT_EQ(before.cx, after.cx);
+  EXPECT_EQ(before.cy, after.cy);
+  TextOutA(c.dc(), 2, 2, "Kept", 4);
+  EXPECT_GT(c.Count(gdi_test::kBlack), 20) << "the face in use still draws";
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(keptFont);
+}
+
 TEST_F(Text, ExtentsAddUp) {
   Canvas c(4, 4);
   SelectObject(c.dc(), font_);
