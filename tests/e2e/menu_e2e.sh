@@ -73,12 +73,20 @@ start_menu() {
   sleep 0.5
 }
 
-wait_exit() {  # the program's exit status, or 124 when it does not end
+wait_exit() {  # the program's exit status, or 124 when it does not end (it is then ended)
   for _ in $(seq 100); do
     if ! kill -0 "$menu_pid" 2>/dev/null; then wait "$menu_pid"; local status=$?; menu_pid=; return $status; fi
     sleep 0.1
   done
+  kill -KILL "$menu_pid" 2>/dev/null
+  wait "$menu_pid" 2>/dev/null
+  menu_pid=
   return 124
+}
+
+wait_for_focus() {  # wait_for_focus WINDOW: until the window has the keyboard
+  for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
 }
 
 shot() { import -window root "$work/screen.png" 2>/dev/null; }
@@ -178,7 +186,10 @@ for _ in $(seq 50); do
 done
 check "a missing folder shows the failure box" test -n "$box"
 if [ -n "$box" ]; then
-  xdotool key --window "$box" Return 2>/dev/null || xdotool key Return
+  # One Enter, once the box has the keyboard: sent earlier, it would reach the menu and press
+  # the button that has the focus there.
+  check "the failure box takes the keyboard" wait_for_focus "$box"
+  xdotool key Return
   sleep 0.5
   check "Enter closes the box" test -z "$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$")"
 fi
@@ -193,12 +204,12 @@ wait_exit; status=$?
 check "Escape ends the program with status 0 (got $status)" test "$status" = 0
 
 # --- "Close" and the close box ------------------------------------------------------------
-start_menu
+check "the menu starts again" start_menu
 read -r cx cy < <(centre 2)
 xdotool mousemove "$cx" "$cy"; sleep 0.2; xdotool click 1
 wait_exit; status=$?
 check "\"Close\" ends the program with status 0 (got $status)" test "$status" = 0
-start_menu
+check "the menu starts once more" start_menu
 "$xclose" "$window"
 wait_exit; status=$?
 check "the close box ends the program with status 0 (got $status)" test "$status" = 0
