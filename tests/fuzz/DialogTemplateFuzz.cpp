@@ -5,9 +5,10 @@
 // registered RT_DIALOG resource through CreateDialogParamA and destroyed again: no window,
 // timer or GDI object may outlive it.
 //
-// The text code keeps every face name and size it is asked for, with its glyphs, for the life
-// of the process; so that a long run's memory stays bounded, the created dialog has its font
-// brought to one of a few names and to 1..48 points (the template read is left as it is).
+// The created dialog keeps the template's face name; its size is brought to 1..48 points, so
+// that a run does not spend its time and memory drawing glyphs hundreds of pixels high (the
+// template read is left as it is). Faces no font uses any more leave the text code's cache,
+// so ever new names keep the memory bounded.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,7 +26,6 @@ constexpr WORD kTypes[1] = {5};  // RT_DIALOG
 constexpr WORD kIds[1] = {1};
 // Dialogs with more items are only read: creating them would slow the run down.
 constexpr size_t kMaxCreatedItems = 24;
-constexpr const char* kFaces[] = {"MS Sans Serif", "Tahoma", "MS Shell Dlg", "No Such Face"};
 constexpr int kMaxPoints = 48;
 
 // Writes a parsed template back in its binary form.
@@ -204,7 +204,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (parsed && t.items.size() <= kMaxCreatedItems) {
     dialog::DialogTemplate bounded = t;
     bounded.pointSize = 1 + bounded.pointSize % kMaxPoints;
-    bounded.face = kFaces[bounded.face.size() % (sizeof(kFaces) / sizeof(kFaces[0]))];
     const std::vector<uint8_t> created = t.hasFont ? Write(bounded) : std::vector<uint8_t>(data, data + size);
     entries.Set(0, created.data(), created.size());
     const int windowsBefore = platform_test::LiveWindows();
