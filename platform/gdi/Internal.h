@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "NoThrow.h"
 #include "Win32.h"
 #include "display/Display.h"
 
@@ -185,17 +186,7 @@ T* Lookup(const void* handle) {
   return static_cast<T*>(o);
 }
 
-// Runs the body of a public function. The documented functions never throw: memory running
-// out inside gives the function's failure result, with ERROR_NOT_ENOUGH_MEMORY.
-template <class R, class F>
-R NoThrow(R failure, F&& body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return failure;
-  }
-}
+using platform::NoThrow;
 
 // Stock objects (created on first use).
 HGDIOBJ Stock(int index);

@@ -6,22 +6,13 @@
 #include <new>
 #include <vector>
 
+#include "NoThrow.h"
 #include "Win32.h"
 #include "resources/Resources.h"
 
 namespace resources {
 
-// Runs the body of a public loader. The documented functions never throw: memory running out
-// inside gives the function's failure result, with ERROR_NOT_ENOUGH_MEMORY.
-template <class R, class F>
-R NoThrow(R failure, F&& body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return failure;
-  }
-}
+using platform::NoThrow;
 
 // The entry behind a handle of FindResourceA; null for a stale or foreign handle.
 const Entry* EntryOf(HRSRC res);

@@ -23,6 +23,7 @@
 #include "Testing.h"
 #include "display/headless/Headless.h"
 #include "display/headless/Png.h"
+#include "gdi/Gdi.h"
 #include "resource.h"
 
 namespace {
@@ -95,42 +96,29 @@ struct Picture {
 
 uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
-// The title in the caption's colours, drawn by the platform's text into `picture`.
-void DrawTitle(Picture& picture, const std::string& title, int sx, int sy, int w, int h, COLORREF back) {
+// The title in the caption's colours, drawn by the platform's text straight onto `picture`'s
+// pixels, clipped to the caption's text area.
+void DrawTitle(Picture& picture, const std::string& title, int sx, int sy, int w, int h) {
   if (w <= 0 || h <= 0) return;
-  HDC screen = ::GetDC(NULL);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
-  ::ReleaseDC(NULL, screen);
+  display::Surface surface;
+  surface.pixels = picture.pixels.data();
+  surface.width = picture.width;
+  surface.height = picture.height;
+  surface.stride = picture.width;
+  RECT area = {sx - picture.left, sy - picture.top, sx - picture.left + w, sy - picture.top + h};
+  HDC dc = gdi::CreateSurfaceDC(&surface, 0, 0, &area, 1);
+  if (dc == NULL) return;
   LOGFONTA lf = {};
   lf.lfHeight = -12;
   lf.lfWeight = FW_BOLD;
   std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Tahoma");
   HFONT font = ::CreateFontIndirectA(&lf);
-  HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
   HGDIOBJ oldFont = ::SelectObject(dc, font);
-  RECT all = {0, 0, w, h};
-  HBRUSH brush = ::CreateSolidBrush(back);
-  ::FillRect(dc, &all, brush);
-  ::DeleteObject(brush);
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(COLOR_CAPTIONTEXT));
-  ::DrawTextA(dc, title.c_str(), -1, &all, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<uint32_t> bits(static_cast<size_t>(w) * h);
-  ::SelectObject(dc, oldBitmap);
-  if (::GetDIBits(dc, bitmap, 0, h, bits.data(), &info, DIB_RGB_COLORS) == h)
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) picture.Put(sx + x, sy + y, bits[static_cast<size_t>(y) * w + x] & 0xFFFFFF);
+  ::DrawTextA(dc, title.c_str(), -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   ::SelectObject(dc, oldFont);
   ::DeleteObject(font);
-  ::DeleteObject(bitmap);
   ::DeleteDC(dc);
 }
 
@@ -165,7 +153,7 @@ void DrawFrame(Picture& picture, int id, int x, int y, int w, int h) {
     picture.Fill(bx + i, by + i, 2, 1, 0);
     picture.Fill(bx + bs - 2 - i, by + i, 2, 1, 0);
   }
-  DrawTitle(picture, headless::Title(id), textLeft, cy, bx - 4 - textLeft, ch, caption);
+  DrawTitle(picture, headless::Title(id), textLeft, cy, bx - 4 - textLeft, ch);
 }
 
 void SaveFramed(const std::string& name) {
