@@ -30,8 +30,14 @@ struct Image {
 enum class SystemCursor { Arrow, Wait, Hand, IBeam };
 
 enum class EventType { None, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Exposed, FocusGained, FocusLost, Minimized, Restored, Quit,
-                       Moved };
+                       Moved, Restacked, FrameChanged };
 
+// Mouse events go to the window the display delivered them to: the one under the pointer, or
+// while a button is held the one it was pressed on. A MouseMove with window 0 tells that the
+// pointer left all of the program's windows (it is somewhere else on the screen, maybe over
+// another program's window); no further moves come until it is back or a button is pressed.
+// Restacked: the desktop changed the stacking of the windows (Stacking() tells the order).
+// FrameChanged: the desktop's frame around the window changed (GetFrameExtents).
 struct Event {
   EventType type = EventType::None;
   int window = 0;      // display window id the event belongs to (0: none)
@@ -49,6 +55,16 @@ struct WindowOptions {
   bool decorated = true;  // caption and border drawn by the desktop
   bool popup = false;     // tooltip-like: no decoration, no task bar entry, no focus on show
   bool taskbar = true;
+  // What the caption offers (decorated windows): the desktop is told, and shows no more.
+  bool closeBox = true;
+  bool minimizeBox = false;
+  bool maximizeBox = false;
+  bool resizable = false;  // the user may drag the border
+};
+
+// The desktop's frame around a decorated window's client area, in screen pixels.
+struct FrameExtents {
+  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 class Display {
@@ -69,7 +85,14 @@ class Display {
   virtual void SetIcon(int id, const Image& icon) = 0;
   // null image: the system cursor given.
   virtual void SetCursor(const Image* image, SystemCursor system) = 0;
+  // The program's capture. It takes no pointer grab from other programs: only while a mouse
+  // button is held (from a press in the program) do the moves outside come to the program.
   virtual void CaptureMouse(bool on) = 0;
+  // The frame the desktop draws around the window (all 0 when it draws none, or is unknown).
+  virtual FrameExtents GetFrameExtents(int id) = 0;
+  // The program's shown windows as the desktop stacks them, top first; empty when the display
+  // keeps no stacking apart from the order of Raise and Show calls.
+  virtual std::vector<int> Stacking() = 0;
   virtual void GetScreenSize(int& w, int& h) = 0;
   virtual void GetWorkArea(int& x, int& y, int& w, int& h) = 0;
   virtual void GetPointer(int& x, int& y) = 0;

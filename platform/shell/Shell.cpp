@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -16,6 +17,11 @@ namespace {
 
 constexpr intptr_t kShellOk = 42;  // any value above 32 means success
 const char kOpener[] = "xdg-open";
+// How long the desktop's opener has to say that it cannot open what it was given. It decides
+// from local files (the desktop's associations, which opener tools exist), well within this
+// even from a cold disk; an opener that succeeds either ends at once or goes on running the
+// program it opened, and one still running after the wait counts as a success.
+constexpr int kOpenerVerdictMs = 1000;
 
 platform_test::ShellExecuteHook& ShellHook() {
   static platform_test::ShellExecuteHook hook;
@@ -64,8 +70,13 @@ intptr_t OpenWithDesktop(std::string target, const std::string& directory) {
   if (opener.empty()) return SE_ERR_NOASSOC;
   // The opener must never read its argument as an option.
   if (!target.empty() && target[0] == '-') target = "./" + target;
-  int rc = shell::Spawn(opener, kOpener, {target}, directory);
-  return SpawnErrorResult(rc);
+  int pid = 0;
+  int rc = shell::Spawn(opener, kOpener, {target}, directory, &pid);
+  if (rc != 0) return SpawnErrorResult(rc);
+  int status = 0;
+  if (shell::WaitChild(pid, kOpenerVerdictMs, &status) && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+    return SE_ERR_NOASSOC;
+  return kShellOk;
 }
 
 bool DirectoryExists(const std::string& path) {

@@ -120,7 +120,7 @@ void ReapEnded() {
 }  // namespace
 
 int Spawn(const std::string& program, const std::string& argv0, const std::vector<std::string>& args,
-          const std::string& directory) {
+          const std::string& directory, int* started) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(argv0.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -153,9 +153,35 @@ int Spawn(const std::string& program, const std::string& argv0, const std::vecto
     rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
     if (rc == 0) Children().push_back(pid);
   }
+  if (started) *started = rc == 0 ? static_cast<int>(pid) : 0;
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return rc;
+}
+
+bool WaitChild(int pid, int waitMs, int* status) {
+  for (int waited = 0;; waited += 5) {
+    {
+      std::lock_guard<std::mutex> guard(ChildrenLock());
+      auto& children = Children();
+      auto it = std::find(children.begin(), children.end(), static_cast<pid_t>(pid));
+      if (it == children.end()) return false;  // not ours, or reaped already: nothing to tell
+      int st = 0;
+      pid_t r = waitpid(static_cast<pid_t>(pid), &st, WNOHANG);
+      if (r == static_cast<pid_t>(pid)) {
+        children.erase(it);
+        if (status) *status = st;
+        return true;
+      }
+      if (r < 0) {
+        children.erase(it);
+        return false;
+      }
+      if (waited >= waitMs) return false;
+    }
+    struct timespec ts = {0, 5 * 1000 * 1000};
+    nanosleep(&ts, nullptr);
+  }
 }
 
 int ReapChildren(int waitMs) {

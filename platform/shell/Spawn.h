@@ -20,9 +20,13 @@ std::vector<std::string> SplitParameters(const char* parameters);
 std::string FindOnPath(const std::string& name);
 
 // Starts `program` with argv = {argv0, args...} in `directory`, with no shell in between.
-// Returns 0 with the child recorded for reaping, or the errno of the failure.
+// Returns 0 with the child recorded for reaping (its id in *started when asked), or the errno
+// of the failure.
 int Spawn(const std::string& program, const std::string& argv0, const std::vector<std::string>& args,
-          const std::string& directory);
+          const std::string& directory, int* started = nullptr);
+// Waits up to waitMs for the child started by Spawn to end. Returns true when it ended, with
+// its wait status in *status (and it is reaped); false while it still runs.
+bool WaitChild(int pid, int waitMs, int* status);
 // Reaps the children that have ended; with waitMs > 0 waits up to that long for all of them.
 // Returns how many are still running.
 int ReapChildren(int waitMs);

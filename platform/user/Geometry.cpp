@@ -84,7 +84,8 @@ HWND Descend(HWND h, POINT pt, POINT screen, bool forInput, int* hit) {
 void SendPosChanged(HWND h, HWND after, UINT flags) {
   Window* w = W(h);
   if (!w) return;
-  WINDOWPOS wp{h, after, w->rect.left, w->rect.top, w->Width(), w->Height(), flags};
+  RECT r = OuterRect(w);
+  WINDOWPOS wp{h, after, r.left, r.top, r.right - r.left, r.bottom - r.top, flags};
   SendMessageA(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
 }
 
@@ -98,6 +99,43 @@ POINT ClientOrigin(const Window* w) {
     w = w->parent ? W(w->parent) : nullptr;
   }
   return p;
+}
+
+// A top-level window's rectangle takes in the frame the desktop draws around it, as the
+// caption and borders of a window belong to it; positions given for it are the frame's.
+RECT OuterRect(const Window* w) {
+  RECT r = w->rect;
+  if (!w->parent) {
+    r.left -= w->frame.left;
+    r.top -= w->frame.top;
+    r.right += w->frame.right;
+    r.bottom += w->frame.bottom;
+  }
+  return r;
+}
+
+void FrameChanged(HWND top) {
+  Window* w = W(top);
+  display::Display* d = Disp();
+  if (!w || w->parent || !w->displayId || !d) return;
+  display::FrameExtents f = d->GetFrameExtents(w->displayId);
+  auto inset = [](int v) { return std::clamp(v, 0, 1024); };
+  w->frame = display::FrameExtents{inset(f.left), inset(f.top), inset(f.right), inset(f.bottom)};
+}
+
+// The desktop's stacking of our shown windows becomes ours. Windows it does not stack (hidden
+// ones, tooltips) keep their places among the others.
+void Restacked() {
+  State& s = S();
+  display::Display* d = Disp();
+  if (!d) return;
+  std::vector<HWND> order;
+  for (int id : d->Stacking())
+    if (HWND h = TopFromDisplay(id)) order.push_back(h);
+  if (order.size() < 2) return;
+  size_t next = 0;
+  for (HWND& t : s.topLevels)
+    if (std::find(order.begin(), order.end(), t) != order.end()) t = order[next++];
 }
 
 POINT SurfaceOrigin(const Window* w) {
@@ -175,19 +213,35 @@ void MovedByDesktop(HWND top, int x, int y) {
   SendPosChanged(top, nullptr, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+// The hit in one top-level window: itself when disabled, else the deepest window answering.
+bool HitTopLevel(HWND t, POINT screen, bool forInput, int* hitCode, HWND* out) {
+  Window* w = W(t);
+  if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || !PtIn(w->rect, screen)) return false;
+  if (forInput && (w->style & WS_DISABLED)) {
+    if (hitCode) *hitCode = HTERROR;
+    *out = t;
+    return true;
+  }
+  *out = Descend(t, POINT{screen.x - w->rect.left, screen.y - w->rect.top}, screen, forInput, hitCode);
+  return *out != nullptr;
+}
+
+}  // namespace
+
 HWND HitTest(POINT screen, bool forInput, int* hitCode) {
   std::vector<HWND> tops = S().topLevels;
-  for (HWND t : tops) {
-    Window* w = W(t);
-    if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || !PtIn(w->rect, screen)) continue;
-    if (forInput && (w->style & WS_DISABLED)) {
-      if (hitCode) *hitCode = HTERROR;
-      return t;
-    }
-    HWND r = Descend(t, POINT{screen.x - w->rect.left, screen.y - w->rect.top}, screen, forInput, hitCode);
-    if (r) return r;
-  }
+  HWND r = nullptr;
+  for (HWND t : tops)
+    if (HitTopLevel(t, screen, forInput, hitCode, &r)) return r;
   return nullptr;
+}
+
+HWND HitTestOn(HWND top, POINT screen, int* hitCode) {
+  HWND r = nullptr;
+  if (Window* w = W(top); w && PtIn(w->rect, screen)) return HitTopLevel(top, screen, true, hitCode, &r) ? r : nullptr;
+  return HitTest(screen, true, hitCode);
 }
 
 }  // namespace user
@@ -293,26 +347,29 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int 
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  RECT outer = OuterRect(w);
   WINDOWPOS wp{hWnd, insertAfter, x, y, cx, cy, flags};
   if (flags & SWP_NOMOVE) {
-    wp.x = w->rect.left;
-    wp.y = w->rect.top;
+    wp.x = outer.left;
+    wp.y = outer.top;
   }
   if (flags & SWP_NOSIZE) {
-    wp.cx = w->Width();
-    wp.cy = w->Height();
+    wp.cx = outer.right - outer.left;
+    wp.cy = outer.bottom - outer.top;
   }
   SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
   if (!(w = W(hWnd))) return FALSE;
   flags = wp.flags;
+  // The frame's part of what was asked (a top-level window's position and size are its frame's).
+  const display::FrameExtents f = w->parent ? display::FrameExtents() : w->frame;
   RECT old = w->rect;
   RECT now = old;
   if (!(flags & SWP_NOMOVE)) {
-    now.left = ClampCoord(wp.x);
-    now.top = ClampCoord(wp.y);
+    now.left = ClampCoord(ClampCoord(wp.x) + f.left);
+    now.top = ClampCoord(ClampCoord(wp.y) + f.top);
   }
-  int width = (flags & SWP_NOSIZE) ? w->Width() : ClampSize(wp.cx);
-  int height = (flags & SWP_NOSIZE) ? w->Height() : ClampSize(wp.cy);
+  int width = (flags & SWP_NOSIZE) ? w->Width() : ClampSize(ClampSize(wp.cx) - f.left - f.right);
+  int height = (flags & SWP_NOSIZE) ? w->Height() : ClampSize(ClampSize(wp.cy) - f.top - f.bottom);
   now.right = now.left + width;
   now.bottom = now.top + height;
   bool moved = now.left != old.left || now.top != old.top;
@@ -375,6 +432,7 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT rect) {
   }
   POINT o = ClientOrigin(w);
   *rect = RECT{o.x, o.y, o.x + w->Width(), o.y + w->Height()};
+  if (!w->parent) *rect = OuterRect(w);
   return TRUE;
 }
 
@@ -439,7 +497,15 @@ int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
 }
 
-HWND WINAPI WindowFromPoint(POINT point) { return HitTest(point, false, nullptr); }
+// A point outside all of the program's windows belongs to the desktop window; so does the
+// pointer's own position while the display says it is over no window of ours (another
+// program's window may lie over ours there).
+HWND WINAPI WindowFromPoint(POINT point) {
+  State& s = S();
+  if (s.pointerOutside && point.x == s.pointer.x && point.y == s.pointer.y) return Desktop();
+  HWND h = HitTest(point, false, nullptr);
+  return h ? h : Desktop();
+}
 
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT point) {
   Window* p = W(parent);

@@ -81,13 +81,16 @@ void Mouse(const display::Event& ev) {
   bool up = ev.type == display::EventType::MouseUp;
   if (down || up) SetKey(ButtonVk(ev.button), down);
 
+  // The display tells which of our windows the pointer is over; 0 on a move is the pointer
+  // leaving all of them, for another program's window or the desktop.
+  s.pointerOutside = ev.window == 0;
   HWND target = nullptr;
   int hit = HTCLIENT;
   bool captured = W(s.capture) != nullptr;
   if (captured) {
     target = s.capture;
-  } else {
-    target = HitTest(s.pointer, true, &hit);
+  } else if (!s.pointerOutside) {
+    target = HitTestOn(TopFromDisplay(ev.window), s.pointer, &hit);
   }
   if (!target) return;
 
@@ -232,6 +235,8 @@ void TranslateRaw(const display::Event& ev) {
       s.quitCode = 0;
       break;
     case EventType::Moved: MovedByDesktop(TopFromDisplay(ev.window), ev.x, ev.y); break;
+    case EventType::Restacked: Restacked(); break;
+    case EventType::FrameChanged: FrameChanged(TopFromDisplay(ev.window)); break;
     case EventType::None: break;
   }
 }

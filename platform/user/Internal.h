@@ -48,6 +48,7 @@ struct Window {
   RECT rect{0, 0, 0, 0};          // in the parent's client area, or on the screen when top-level
   std::vector<uint8_t> extra;
   int displayId = 0;              // top-level windows only
+  display::FrameExtents frame;    // top-level windows: the desktop's frame around the client area
   RectList update;                // client coordinates
   bool erasePending = false;
   bool eraseNotDone = false;      // an early erase (RDW_ERASENOW) found nobody to erase
@@ -120,6 +121,7 @@ struct State {
   DWORD lastMessagePos = 0;
   LONG lastMessageTime = 0;
   POINT pointer{0, 0};     // where the last mouse input was
+  bool pointerOutside = false;  // the display said the pointer left all of our windows
   uint8_t keys[256] = {};  // bit 0x80 down, bit 0x01 toggled
 
   // Double clicks.
@@ -161,6 +163,9 @@ void EnsureControlClasses();
 
 // Windows (Window.cpp, Geometry.cpp).
 POINT ClientOrigin(const Window* w);         // on the screen
+RECT OuterRect(const Window* w);             // with the desktop's frame, in the parent or on the screen
+void FrameChanged(HWND top);                 // the display reported a new frame
+void Restacked();                            // the display reported a new stacking
 POINT SurfaceOrigin(const Window* w);        // on the top-level surface
 bool IsVisibleChain(const Window* w);
 void InvalidateParentArea(Window* w, const RECT& rectInParent);
@@ -169,6 +174,9 @@ void DestroyAll();
 void SetWindowTextInternal(Window* w, const char* text);
 void SetVisible(Window* w, bool on);
 HWND HitTest(POINT screen, bool forInput, int* hitCode);
+// Input's hit test: in the top-level window the display delivered the input to when the point
+// lies in it (the desktop's stacking decides whose it is), else over all windows.
+HWND HitTestOn(HWND top, POINT screen, int* hitCode);
 void ActivateAfterLoss(HWND leaving);
 void ZOrderTop(HWND hwnd);
 void MovedByDesktop(HWND top, int x, int y);

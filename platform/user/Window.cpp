@@ -20,6 +20,10 @@ display::WindowOptions OptionsFor(DWORD style, DWORD exStyle, HWND owner) {
   o.decorated = !popup || caption;
   o.popup = popup && !caption;
   o.taskbar = (exStyle & WS_EX_APPWINDOW) != 0 || (!owner && !(exStyle & WS_EX_TOOLWINDOW) && !o.popup);
+  o.closeBox = (style & WS_SYSMENU) != 0;
+  o.minimizeBox = (style & WS_SYSMENU) && (style & WS_MINIMIZEBOX);
+  o.maximizeBox = (style & WS_SYSMENU) && (style & WS_MAXIMIZEBOX);
+  o.resizable = (style & WS_THICKFRAME) != 0;
   return o;
 }
 
@@ -326,6 +330,14 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
       if (display::Display* d = Disp()) {
         w->displayId = d->CreateWindow(x, y, std::max(width, 1), std::max(height, 1), windowName ? windowName : "",
                                        OptionsFor(style, exStyle, owner));
+        // The position asked for is the frame's, where the desktop draws one.
+        FrameChanged(h);
+        if (w->displayId && (w->frame.left || w->frame.top)) {
+          w->rect = RECT{ClampCoord(x + w->frame.left), ClampCoord(y + w->frame.top), 0, 0};
+          w->rect.right = w->rect.left + width;
+          w->rect.bottom = w->rect.top + height;
+          d->MoveResize(w->displayId, w->rect.left, w->rect.top, std::max(width, 1), std::max(height, 1));
+        }
       }
     }
 

@@ -36,6 +36,11 @@ void CloseBox(int windowId);          // the caption's close box of a display wi
 void SetFocusedWindow(int windowId);  // 0: another application is in front
 int FocusedWindow();                  // 0: none of ours
 void RestoreWindow(int windowId);     // the task bar button of a minimised window
+// The desktop raises a window by itself (the user clicked it, or picked it from a task bar):
+// the stacking changes and a Restacked event is queued.
+void RaiseByDesktop(int windowId);
+// The frame the desktop draws around decorated windows, as it reports it (all 0 at first).
+void SetFrameExtents(int left, int top, int right, int bottom);
 
 // The test clock. Time only moves when asked, or when the loop waits with a deadline and no
 // input is queued: then the clock jumps to the deadline at once, so timers fire without delay.

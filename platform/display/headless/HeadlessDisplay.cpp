@@ -84,7 +84,7 @@ void HeadlessDisplay::DestroyWindow(int id) {
   // Events still queued for the window are dropped, as a real display forgets them.
   queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [id](const Event& e) { return e.window == id; }),
                queue_.end());
-  if (captureWindow_ == id) captureWindow_ = 0;
+  if (overWindow_ == id) overWindow_ = 0;
   if (pressWindow_ == id) pressWindow_ = 0;
   if (hadFocus) {
     focused_ = 0;
@@ -187,14 +187,32 @@ void HeadlessDisplay::SetCursor(const display::Image* image, display::SystemCurs
   }
 }
 
-void HeadlessDisplay::CaptureMouse(bool on) {
-  captured_ = on;
-  if (on) {
-    captureWindow_ = buttons_ ? pressWindow_ : WindowAt(pointerX_, pointerY_);
-    if (captureWindow_ == 0) captureWindow_ = focused_;
-  } else {
-    captureWindow_ = 0;
+// Capture takes no grab: like the desktop's pointer, moves go to the window under the pointer
+// unless a button is held. The flag only tells tests what the program asked for.
+void HeadlessDisplay::CaptureMouse(bool on) { captured_ = on; }
+
+display::FrameExtents HeadlessDisplay::GetFrameExtents(int id) {
+  const Window* w = Find(id);
+  if (!w || !w->options.decorated || w->options.popup) return display::FrameExtents();
+  return frame_;
+}
+
+std::vector<int> HeadlessDisplay::Stacking() {
+  std::vector<int> out;
+  for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {
+    const Window* w = Find(*it);
+    if (w && w->shown && !w->options.popup) out.push_back(*it);
   }
+  return out;
+}
+
+void HeadlessDisplay::RaiseByDesktop(int id) {
+  if (!Find(id)) return;
+  zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), id), zorder_.end());
+  zorder_.push_back(id);
+  Event e;
+  e.type = EventType::Restacked;
+  Queue(e);
 }
 
 void HeadlessDisplay::GetScreenSize(int& w, int& h) {
@@ -298,7 +316,6 @@ int HeadlessDisplay::WindowAt(int x, int y) const {
 }
 
 int HeadlessDisplay::MouseTarget() const {
-  if (captured_ && captureWindow_) return captureWindow_;
   if (buttons_ && pressWindow_) return pressWindow_;
   return WindowAt(pointerX_, pointerY_);
 }
@@ -342,7 +359,10 @@ void HeadlessDisplay::QueueMouseMove(int x, int y) {
   e.x = x;
   e.y = y;
   e.mods = mods_;
-  if (e.window) Queue(e);
+  // Leaving all of the program's windows is told once, with the position outside.
+  bool left = e.window == 0 && overWindow_ != 0;
+  overWindow_ = buttons_ ? overWindow_ : WindowAt(x, y);
+  if (e.window || left) Queue(e);
 }
 
 void HeadlessDisplay::QueueButton(bool down, int button, int clicks) {
@@ -353,7 +373,7 @@ void HeadlessDisplay::QueueButton(bool down, int button, int clicks) {
       pressWindow_ = WindowAt(pointerX_, pointerY_);
       // Click to focus and raise, as the desktop does; tooltips take no focus.
       const Window* w = Find(pressWindow_);
-      if (w && !w->options.popup && !captured_) {
+      if (w && !w->options.popup) {
         zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), w->id), zorder_.end());
         zorder_.push_back(w->id);
         ChangeFocus(w->id);
@@ -376,6 +396,19 @@ void HeadlessDisplay::QueueButton(bool down, int button, int clicks) {
     if (!buttons_) pressWindow_ = 0;
   }
   if (e.window) Queue(e);
+  if (!down && !buttons_) {
+    // Released away from the program's windows: the pointer is told to have left them.
+    int over = WindowAt(pointerX_, pointerY_);
+    if (over == 0 && overWindow_ != 0) {
+      Event leave;
+      leave.type = EventType::MouseMove;
+      leave.x = pointerX_;
+      leave.y = pointerY_;
+      leave.mods = mods_;
+      Queue(leave);
+    }
+    overWindow_ = over;
+  }
 }
 
 void HeadlessDisplay::QueueKey(bool down, int vk, unsigned mods) {
@@ -490,6 +523,14 @@ int FocusedWindow() {
 }
 void RestoreWindow(int windowId) {
   if (auto* d = Self()) d->RestoreWindow(windowId);
+}
+
+void RaiseByDesktop(int windowId) {
+  if (auto* d = Self()) d->RaiseByDesktop(windowId);
+}
+
+void SetFrameExtents(int left, int top, int right, int bottom) {
+  if (auto* d = Self()) d->SetFrameExtents(display::FrameExtents{left, top, right, bottom});
 }
 
 uint64_t Now() {

@@ -31,6 +31,8 @@ class HeadlessDisplay final : public display::Display {
   void SetIcon(int id, const display::Image& icon) override;
   void SetCursor(const display::Image* image, display::SystemCursor system) override;
   void CaptureMouse(bool on) override;
+  display::FrameExtents GetFrameExtents(int id) override;
+  std::vector<int> Stacking() override;
   void GetScreenSize(int& w, int& h) override;
   void GetWorkArea(int& x, int& y, int& w, int& h) override;
   void GetPointer(int& x, int& y) override;
@@ -63,6 +65,8 @@ class HeadlessDisplay final : public display::Display {
   void QueueClose(int id);
   void SetFocusedWindow(int id);
   void RestoreWindow(int id);
+  void RaiseByDesktop(int id);
+  void SetFrameExtents(const display::FrameExtents& frame) { frame_ = frame; }
   int FocusedWindow() const { return focused_; }
   void Advance(uint64_t ms) { now_ += ms; }
   void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
@@ -103,7 +107,8 @@ class HeadlessDisplay final : public display::Display {
   unsigned buttons_ = 0;      // bit (button - 1) while pressed
   int pressWindow_ = 0;       // window under the pointer at the first press (implicit grab)
   bool captured_ = false;
-  int captureWindow_ = 0;
+  int overWindow_ = 0;        // the window the pointer was last seen over (0: none of ours)
+  display::FrameExtents frame_;  // the desktop's frame around decorated windows
   int focused_ = 0;
   bool woken_ = false;
   uint64_t now_ = 0;

@@ -1,5 +1,12 @@
-// The SDL display: one SDL window per display window, presented through the window surface.
+// The SDL display: one SDL window per display window, presented through the window surface
+// (the CPU's pixels: no OpenGL). On X11 it also speaks the desktop's conventions that SDL
+// leaves out (X11Desktop.h).
+#include "display/Display.h"
+
 #include <SDL.h>
+#include <SDL_syswm.h>
+// Xlib's macros that clash with the display's names.
+#undef None
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +19,7 @@
 
 #include "display/Backends.h"
 #include "display/sdl/SdlKeys.h"
+#include "display/sdl/X11Desktop.h"
 
 namespace display {
 namespace {
@@ -37,7 +45,18 @@ SDL_Surface* SurfaceOfImage(const Image& image) {
 
 class SdlDisplay final : public Display {
  public:
-  SdlDisplay() { wakeEvent_ = SDL_RegisterEvents(1); }
+  SdlDisplay() {
+    wakeEvent_ = SDL_RegisterEvents(1);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    // The desktop's conventions are read from the X server's own events.
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (probe && SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) {
+      desktop_ = std::make_unique<x11::Desktop>(info.info.x11.display);
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    if (probe) SDL_DestroyWindow(probe);
+  }
 
   ~SdlDisplay() override {
     for (auto& entry : windows_) SDL_DestroyWindow(entry.second->sdl);
@@ -64,6 +83,15 @@ class SdlDisplay final : public Display {
     win->y = y;
     win->popup = options.popup;
     Resize(*win, w, h);
+    if (desktop_) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+        win->xwin = info.info.x11.window;
+        desktop_->PrepareWindow(win->xwin, options);
+        if (options.decorated && !options.popup) win->frame = desktop_->RequestFrameExtents(win->xwin);
+      }
+    }
     int id = nextId_++;
     bySdl_[SDL_GetWindowID(sdl)] = id;
     windows_[id] = std::move(win);
@@ -86,7 +114,14 @@ class SdlDisplay final : public Display {
   void MoveResize(int id, int x, int y, int w, int h) override {
     Win* win = Find(id);
     if (!win || w < 0 || h < 0 || w > 16384 || h > 16384) return;
-    if (x != win->x || y != win->y) SDL_SetWindowPosition(win->sdl, x, y);
+    if (x != win->x || y != win->y) {
+      // With static gravity the client area goes where asked; SDL would take the frame off
+      // the position once more.
+      if (desktop_ && win->xwin)
+        desktop_->MoveClient(win->xwin, x, y);
+      else
+        SDL_SetWindowPosition(win->sdl, x, y);
+    }
     win->x = x;
     win->y = y;
     if (w != win->surface.width || h != win->surface.height) {
@@ -113,7 +148,8 @@ class SdlDisplay final : public Display {
       // The window brought to the front takes the keyboard, as activation does. Asking the
       // desktop for it is not enough where no window manager runs to grant the request;
       // popups such as tooltips never take it.
-      if (!w->popup && (flags & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(w->sdl);
+      bool managed = desktop_ && desktop_->Managed();
+      if (!managed && !w->popup && (flags & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(w->sdl);
     }
   }
 
@@ -160,7 +196,34 @@ class SdlDisplay final : public Display {
     if (cursor && cursor != SDL_GetCursor()) SDL_SetCursor(cursor);
   }
 
-  void CaptureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+  // No grab while no button is held: other programs keep their pointer, and the leave event
+  // tells the program that the pointer went. A held button grabs (SDL does so on every press
+  // in our windows), so that the release comes back.
+  void CaptureMouse(bool on) override {
+    if (on && SDL_GetMouseState(nullptr, nullptr) != 0) {
+      grabbed_ = SDL_CaptureMouse(SDL_TRUE) == 0;
+    } else if (!on && grabbed_) {
+      SDL_CaptureMouse(SDL_FALSE);
+      grabbed_ = false;
+    }
+  }
+
+  FrameExtents GetFrameExtents(int id) override {
+    Win* w = Find(id);
+    return w ? w->frame : FrameExtents();
+  }
+
+  std::vector<int> Stacking() override {
+    std::vector<int> out;
+    if (!desktop_) return out;
+    std::vector<x11::XWindow> ours;
+    for (auto& entry : windows_)
+      if (entry.second->xwin) ours.push_back(entry.second->xwin);
+    for (x11::XWindow x : desktop_->Stacking(ours))
+      for (auto& entry : windows_)
+        if (entry.second->xwin == x) out.push_back(entry.first);
+    return out;
+  }
 
   void GetScreenSize(int& w, int& h) override {
     SDL_DisplayMode mode;
@@ -244,7 +307,9 @@ class SdlDisplay final : public Display {
  private:
   struct Win {
     SDL_Window* sdl = nullptr;
+    x11::XWindow xwin = 0;  // on X11
     int x = 0, y = 0;  // the client area's screen position, as last known
+    FrameExtents frame;
     bool popup = false;
     std::vector<uint32_t> pixels;
     Surface surface;
@@ -369,6 +434,16 @@ class SdlDisplay final : public Display {
         PresentAll(*Find(out.window));
         out.type = EventType::Exposed;
         return true;
+      case SDL_WINDOWEVENT_LEAVE: {
+        // Gone from all of our windows (a move onto another of ours brings its own motion):
+        // told as a move to where the pointer is now, outside.
+        if (SDL_GetMouseState(nullptr, nullptr) != 0) return false;
+        out.type = EventType::MouseMove;
+        out.window = 0;
+        SDL_GetGlobalMouseState(&out.x, &out.y);
+        out.mods = sdl::Modifiers(SDL_GetModState());
+        return true;
+      }
       case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::FocusGained; return true;
       case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::FocusLost; return true;
       case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::Minimized; return true;
@@ -387,6 +462,35 @@ class SdlDisplay final : public Display {
     }
   }
 
+  bool TranslateDesktopEvent(const SDL_SysWMmsg& msg, Event& out) {
+    if (!desktop_ || msg.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& xe = msg.msg.x11.event;
+    switch (desktop_->Classify(xe)) {
+      case x11::Desktop::Change::Stacking: {
+        std::vector<int> now = Stacking();
+        if (now == stacking_) return false;
+        stacking_ = now;
+        out.type = EventType::Restacked;
+        return true;
+      }
+      case x11::Desktop::Change::Frame:
+        for (auto& entry : windows_) {
+          Win& w = *entry.second;
+          if (w.xwin != xe.xproperty.window) continue;
+          FrameExtents f = desktop_->ReadFrameExtents(w.xwin);
+          if (f.left == w.frame.left && f.top == w.frame.top && f.right == w.frame.right && f.bottom == w.frame.bottom)
+            return false;
+          w.frame = f;
+          out.type = EventType::FrameChanged;
+          out.window = entry.first;
+          return true;
+        }
+        return false;
+      case x11::Desktop::Change::Nothing: return false;
+    }
+    return false;
+  }
+
   bool Translate(const SDL_Event& e, Event& out) {
     out = Event();
     out.timeMs = NowMs();
@@ -394,6 +498,7 @@ class SdlDisplay final : public Display {
     switch (e.type) {
       case SDL_QUIT: out.type = EventType::Quit; return true;
       case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, out);
+      case SDL_SYSWMEVENT: return TranslateDesktopEvent(*e.syswm.msg, out);
       case SDL_MOUSEMOTION:
         out.type = EventType::MouseMove;
         out.window = IdOf(e.motion.windowID);
@@ -424,6 +529,9 @@ class SdlDisplay final : public Display {
     }
   }
 
+  std::unique_ptr<x11::Desktop> desktop_;  // null off X11
+  std::vector<int> stacking_;              // as last told
+  bool grabbed_ = false;                   // SDL_CaptureMouse is on at our request
   std::map<int, std::unique_ptr<Win>> windows_;
   std::map<Uint32, int> bySdl_;
   int nextId_ = 1;
@@ -442,6 +550,9 @@ std::unique_ptr<Display> CreateSdl() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");  // Sleep blocks the loop on purpose
+  // The window surface stays the CPU's: no OpenGL context (SDL would rebuild the window for
+  // one after it is first shown, load the driver and leave its shader cache behind).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   // Without a runtime directory no Wayland compositor can be reached; asking for one would
   // only print the client library's complaint.

@@ -122,16 +122,19 @@ TEST_F(HeadlessTest, MouseInputGoesToTheWindowUnderThePointer) {
   Drain();
   headless::MouseMove(20, 20);
   headless::MouseMove(60, 60);
-  headless::MouseMove(300, 10);  // over no window: not queued, but the pointer moves
+  headless::MouseMove(300, 10);  // off our windows: told once, with window 0
+  headless::MouseMove(310, 10);  // still off: not queued, but the pointer moves
   std::vector<Event> ev = Drain();
-  ASSERT_EQ(ev.size(), 2u);
+  ASSERT_EQ(ev.size(), 3u);
   EXPECT_EQ(ev[0].window, back);
   EXPECT_EQ(ev[1].window, front);
   EXPECT_EQ(ev[1].x, 60);
+  EXPECT_EQ(ev[2].window, 0);
+  EXPECT_EQ(ev[2].x, 300);
   EXPECT_EQ(ev[1].y, 60);
   int px, py;
   d->GetPointer(px, py);
-  EXPECT_EQ(px, 300);
+  EXPECT_EQ(px, 310);
   EXPECT_EQ(py, 10);
 }
 
@@ -156,19 +159,36 @@ TEST_F(HeadlessTest, APressKeepsItsWindowUntilRelease) {
   EXPECT_TRUE(Drain().empty());
 }
 
-TEST_F(HeadlessTest, CaptureKeepsTheMouseOnTheCapturingWindow) {
+// Capture takes no grab: moves off our windows are told once (the leave); only a held button
+// keeps them coming to the window it was pressed on, and the release off our windows is
+// followed by the leave.
+TEST_F(HeadlessTest, CaptureTakesNoGrabOnlyAHeldButtonDoes) {
   int a = Shown(0, 0, 50, 50);
   Drain();
   headless::MouseMove(10, 10);
   d->CaptureMouse(true);
   EXPECT_TRUE(headless::MouseCaptured());
   headless::MouseMove(200, 200);
-  d->CaptureMouse(false);
   headless::MouseMove(201, 201);
   std::vector<Event> ev = Drain();
   ASSERT_EQ(ev.size(), 2u);
-  EXPECT_EQ(ev[1].window, a);
+  EXPECT_EQ(ev[1].window, 0);
   EXPECT_EQ(ev[1].x, 200);
+
+  headless::MouseMove(10, 10);
+  headless::MouseDown(1);
+  headless::MouseMove(300, 300);
+  headless::MouseMove(301, 301);
+  headless::MouseUp(1);
+  d->CaptureMouse(false);
+  headless::MouseMove(302, 302);
+  ev = Drain();
+  ASSERT_EQ(Types(ev), (std::vector<EventType>{EventType::MouseMove, EventType::MouseDown, EventType::MouseMove,
+                                               EventType::MouseMove, EventType::MouseUp, EventType::MouseMove}));
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ev[i].window, a) << i;
+  EXPECT_EQ(ev[3].x, 301);
+  EXPECT_EQ(ev[5].window, 0) << "the release off our windows is followed by the leave";
+  EXPECT_EQ(ev[5].x, 301);
 }
 
 TEST_F(HeadlessTest, DoubleClickMarksTheSecondPress) {

@@ -296,6 +296,33 @@ TEST_F(ShellExecuteTest, WithoutAnOpenerNothingCanOpenIt) {
   EXPECT_EQ(Records().size(), 1u);
 }
 
+// The opener's own verdict: one that fails at once cannot open the target, one that succeeds or
+// is still running after the wait (it runs what it opened) has opened it.
+TEST_F(ShellExecuteTest, AnOpenerThatFailsAtOnceMeansNothingCanOpenIt) {
+  MakeDir(root + "/Movies");
+  struct Case {
+    const char* script;
+    bool opens;
+  } cases[] = {
+      {"#!/bin/sh\nexit 0\n", true},
+      {"#!/bin/sh\necho 'no method available' >&2; exit 3\n", false},
+      {"#!/bin/sh\nkill -TERM $$\n", false},
+      {"#!/bin/sh\nsleep 3\n", true},
+  };
+  for (const Case& c : cases) {
+    WriteFile(root + "/bin/xdg-open", c.script, 0755);
+    intptr_t folder = Value(ShellExecuteA(nullptr, "explore", "Movies", "", "", SW_SHOWNORMAL));
+    intptr_t address = Value(ShellExecuteA(nullptr, "open", "www.example.com", "", "", SW_SHOWNORMAL));
+    if (c.opens) {
+      EXPECT_GT(folder, 32) << c.script;
+      EXPECT_GT(address, 32) << c.script;
+    } else {
+      EXPECT_EQ(folder, SE_ERR_NOASSOC) << c.script;
+      EXPECT_EQ(address, SE_ERR_NOASSOC) << c.script;
+    }
+  }
+}
+
 TEST_F(ShellExecuteTest, AProgramOfAnotherFormatGoesToTheOpener) {
   WriteFile(root + "/foreign.exe", "MZ not a program of this system", 0755);
   EXPECT_GT(Value(ShellExecuteA(nullptr, "open", "foreign.exe", "", "", SW_SHOWNORMAL)), 32);

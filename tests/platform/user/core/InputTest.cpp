@@ -246,7 +246,7 @@ TEST_F(InputTest, HitTestingPassesThroughTransparentWindows) {
   Pump();
   EXPECT_EQ(WindowFromPoint(POINT{20, 20}), under);
   EXPECT_EQ(WindowFromPoint(POINT{90, 90}), top);
-  EXPECT_EQ(WindowFromPoint(POINT{500, 500}), nullptr) << "none of our windows there";
+  EXPECT_EQ(WindowFromPoint(POINT{500, 500}), GetDesktopWindow()) << "none of our windows there";
   EXPECT_EQ(ChildWindowFromPoint(top, POINT{20, 20}), over) << "no hit test for the immediate child";
   Clear();
   headless::Click(20, 20);
@@ -397,6 +397,57 @@ TEST_F(InputTest, CursorFunctions) {
   ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
   EXPECT_GT(work.right, work.left);
   EXPECT_LE(work.right, 800);
+}
+
+// The capture takes no grab from other programs: the move that takes the pointer off all of
+// our windows still reaches the capturing window, its point belongs to the desktop window, and
+// nothing more comes until the pointer is back.
+TEST_F(InputTest, TheCaptureHearsThePointerLeaveAndThePointOutsideIsTheDesktops) {
+  HWND top = Top(10, 10, 200, 100);
+  HWND a = Child(top, 0, 0, 100, 100);
+  Pump();
+  headless::MouseMove(50, 50);
+  Pump();
+  SetCapture(a);
+  Clear();
+  headless::MouseMove(400, 300);
+  headless::MouseMove(410, 310);
+  Pump();
+  std::vector<Logged> moves = Log({WM_MOUSEMOVE});
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].hwnd, a);
+  EXPECT_EQ(moves[0].lParam, MAKELPARAM(390, 290));
+  EXPECT_EQ(WindowFromPoint(POINT{400, 300}), GetDesktopWindow());
+  DWORD pos = GetMessagePos();
+  EXPECT_EQ(WindowFromPoint(POINT{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}), GetDesktopWindow());
+  ReleaseCapture();
+  Clear();
+  headless::MouseMove(60, 60);
+  Pump();
+  EXPECT_EQ(Count(a, WM_MOUSEMOVE), 1) << "back over our window";
+  EXPECT_EQ(WindowFromPoint(POINT{60, 60}), a);
+}
+
+// What the desktop stacks on top is on top: after it raises a window by itself, hit testing
+// and clicks follow its order, and tooltips keep their place above.
+TEST_F(InputTest, TheDesktopsStackingIsOurs) {
+  HWND back = Top(0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND front = Top(100, 100, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND tip = Top(500, 500, 50, 20, WS_POPUP | WS_VISIBLE, nullptr, front);
+  SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowTextA(back, "back");
+  SetWindowTextA(front, "front");
+  Pump();
+  EXPECT_EQ(WindowFromPoint(POINT{150, 150}), front);
+  headless::RaiseByDesktop(DisplayIdOf(back));
+  Pump();
+  EXPECT_EQ(WindowFromPoint(POINT{150, 150}), back);
+  EXPECT_EQ(GetTopWindow(nullptr), tip);
+  Clear();
+  headless::Click(150, 150);
+  Pump();
+  EXPECT_EQ(Count(back, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Count(front, WM_LBUTTONDOWN), 0);
 }
 
 }  // namespace

@@ -417,7 +417,7 @@ TEST_F(WindowTest, ExtremeGeometryAndOrdinalTextsAreTakenSafely) {
   EXPECT_EQ(r.left, -32767);
   EXPECT_EQ(r.top, 32767);
   POINT p{INT_MAX - 5, 0};
-  EXPECT_EQ(WindowFromPoint(p), nullptr);
+  EXPECT_EQ(WindowFromPoint(p), GetDesktopWindow());
   EXPECT_TRUE(SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(7))));
   EXPECT_EQ(GetWindowTextLengthA(h), 0);
   InvalidateRect(h, nullptr, TRUE);
@@ -469,6 +469,44 @@ TEST_F(WindowTest, HooksChainNewestFirstAndMayUnhookThemselvesOnTheWay) {
   EXPECT_TRUE(Msgs().empty()) << "refused before any message";
   EXPECT_EQ(platform_test::LiveWindows(), before);
   UnhookWindowsHookEx(refuse);
+}
+
+// A top-level window's rectangle takes in the frame the desktop draws around it: positions
+// asked for are the frame's, the client area sits inside it, and a window without a caption
+// has no frame.
+TEST_F(WindowTest, TheDesktopsFrameBelongsToTheWindowRectangle) {
+  headless::SetFrameExtents(3, 24, 5, 7);
+  HWND h = Top(100, 50, 200, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND bare = Top(10, 10, 40, 20, WS_POPUP | WS_VISIBLE);
+  SetWindowTextA(h, "framed");
+  Pump();
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(h, &r));
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(r.right - r.left, 208);
+  EXPECT_EQ(r.bottom - r.top, 131);
+  POINT origin{0, 0};
+  ClientToScreen(h, &origin);
+  EXPECT_EQ(origin.x, 103);
+  EXPECT_EQ(origin.y, 74);
+  int x = 0, y = 0, w = 0, hh = 0;
+  headless::Geometry(DisplayIdOf(h), x, y, w, hh);
+  EXPECT_EQ(std::vector<int>({x, y, w, hh}), std::vector<int>({103, 74, 200, 100})) << "the display places the client area";
+
+  // Moved and sized by its frame.
+  ASSERT_TRUE(SetWindowPos(h, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_TRUE(GetWindowRect(h, &r));
+  EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}), std::vector<LONG>({0, 0, 300, 200}));
+  RECT c;
+  GetClientRect(h, &c);
+  EXPECT_EQ(c.right, 292);
+  EXPECT_EQ(c.bottom, 169);
+  headless::Geometry(DisplayIdOf(h), x, y, w, hh);
+  EXPECT_EQ(std::vector<int>({x, y, w, hh}), std::vector<int>({3, 24, 292, 169}));
+
+  ASSERT_TRUE(GetWindowRect(bare, &r));
+  EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}), std::vector<LONG>({10, 10, 50, 30}));
 }
 
 }  // namespace
