@@ -557,6 +557,7 @@ std::unique_ptr<Display> CreateSdl() {
   // Without a runtime directory no Wayland compositor can be reached; asking for one would
   // only print the client library's complaint.
   if (!asked && !SDL_getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+  x11::IgnoreLostWakeups();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SdlError() = SDL_GetError();
     return nullptr;

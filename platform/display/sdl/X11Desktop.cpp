@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -45,7 +46,25 @@ class ErrorTrap {
   XErrorHandler previous_;
 };
 
+XErrorHandler& PreviousHandler() {
+  static XErrorHandler previous = nullptr;
+  return previous;
+}
+
+int LostWakeupHandler(::Display* dpy, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  XErrorHandler previous = PreviousHandler();
+  return previous ? previous(dpy, e) : 0;
+}
+
 }  // namespace
+
+void IgnoreLostWakeups() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  PreviousHandler() = XSetErrorHandler(&LostWakeupHandler);
+}
 
 Desktop::Desktop(_XDisplay* dpy) : dpy_(dpy), root_(DefaultRootWindow(dpy)) {
   motifHints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);

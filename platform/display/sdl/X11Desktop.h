@@ -17,6 +17,14 @@ namespace x11 {
 using XWindow = unsigned long;
 using XAtom = unsigned long;
 
+// SDL wakes its own waits by sending an event to a window of ours through a second
+// connection; the window may be gone by the time the server reads it, and the client
+// library's default answer to that error is to end the process at its next read (often
+// only when the connection closes at exit). This handler lets exactly that error pass and
+// hands every other one to the handler it replaces. Called once, before SDL's video starts:
+// SDL puts back the handler it found when it ends, and closes that connection only then.
+void IgnoreLostWakeups();
+
 class Desktop {
  public:
   // Interns the atoms and watches the root window's properties. A server with no window
