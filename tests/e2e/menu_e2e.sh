@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
 # The real program from a copy of the staged CD folder, under Xvfb, driven by xdotool and
 # checked through screenshots: the window, the hover and pressed frames, the link colours,
-# the launches, the cursor, the failure box, and the three ways to close.
-#   menu_e2e.sh BUILD_DIR XCLOSE XCURSOR
+# the launches, the cursor, the failure box, and the three ways to close. With "openbox" last,
+# the same under that window manager, and what only a real desktop shows: one map at start,
+# the frame centred in the work area, the caption's allowed actions, a fast leave onto another
+# program, stacking changed by the window manager, closes through it, a failing opener.
+#   menu_e2e.sh BUILD_DIR XCLOSE XCURSOR XCLICKME XMAPWATCH [openbox]
 set -uo pipefail
 build=$1
 xclose=$2
 xcursor=$3
+xclickme=$4
+xmapwatch=$5
+wm=${6:-}
 work=$(mktemp -d /tmp/welcome-e2e.XXXXXX)
 failures=0
 passes=0
 xvfb_pid=
+wm_pid=
 menu_pid=
 
 menus=()  # every menu started, so that none outlives the test
 
 cleanup() {
-  for pid in "${menus[@]}" $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  for pid in "${menus[@]}" $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
   sleep 0.5
-  for pid in "${menus[@]}" $xvfb_pid; do kill -9 "$pid" 2>/dev/null; done
+  for pid in "${menus[@]}" $wm_pid $xvfb_pid; do kill -9 "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,6 +44,14 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 if [ ! -s "$work/display" ]; then echo "FAILED: Xvfb did not start"; exit 1; fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+wm_pid=
+if [ "$wm" = openbox ]; then
+  # A private configuration directory: the window manager writes nothing of the user's.
+  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then echo "FAILED: openbox did not start"; exit 1; fi
+fi
 
 cp -a "$build/cd" "$work/cd"
 mkdir -p "$work/bin"
@@ -47,6 +62,9 @@ EOS
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 export WELCOME_STANDIN_LOG="$work/standin.log"
+# The menu writes no file: a cache folder of its own shows it.
+export XDG_CACHE_HOME="$work/xdg-cache"
+mkdir -p "$XDG_CACHE_HOME"
 : > "$work/opener.log"
 : > "$work/standin.log"
 
@@ -58,7 +76,7 @@ while read -r id l t w h; do
 done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
 
 start_menu() {
-  (cd "$work" && exec "$work/cd/welcome") &
+  (cd "$work" && exec "$work/cd/welcome" 2> "$work/stderr") &
   menu_pid=$!
   menus+=("$menu_pid")
   window=
@@ -68,9 +86,11 @@ start_menu() {
     sleep 0.1
   done
   [ -n "$window" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  win_x=$X; win_y=$Y; win_w=$WIDTH; win_h=$HEIGHT
   sleep 0.5
+  # The client area's place on the screen (under a reparenting window manager, xdotool's
+  # position is off by the frame).
+  read -r win_x win_y win_w win_h < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}')
 }
 
 wait_exit() {  # the program's exit status, or 124 when it does not end (it is then ended)
@@ -100,10 +120,27 @@ wait_for_line() {  # wait_for_line FILE PATTERN
 }
 
 # --- The window ---------------------------------------------------------------------------
+# Every map of a top-level window while the menu starts: one, the menu's (no window rebuilt).
+"$xmapwatch" 4000 > "$work/maps" &
+mapwatch_pid=$!
+for _ in $(seq 50); do grep -q ready "$work/maps" 2>/dev/null && break; sleep 0.1; done
 check "the menu window appears" start_menu
+wait "$mapwatch_pid"
+maps=$(grep -c '^map' "$work/maps")
+check "it is mapped once, not rebuilt ($maps maps)" test "$maps" = 1
+check "it draws with the CPU: no OpenGL driver is loaded" bash -c '! grep -qiE "libGL|libEGL|mesa|_dri" "/proc/$1/maps"' _ "$menu_pid"
 check "its client area is the dialog's ($client_w x $client_h)" test "$win_w" = "$client_w" -a "$win_h" = "$client_h"
-dx=$((win_x - (1024 - win_w) / 2)); dy=$((win_y - (768 - win_h) / 2))
-check "it is centred on the screen (off by $dx, $dy)" test "${dx#-}" -le 1 -a "${dy#-}" -le 1
+if [ -z "$wm" ]; then
+  dx=$((win_x - (1024 - win_w) / 2)); dy=$((win_y - (768 - win_h) / 2))
+  check "it is centred on the screen (off by $dx, $dy)" test "${dx#-}" -le 1 -a "${dy#-}" -le 1
+else
+  # The frame, as the window manager reports it, centred in its work area.
+  read -r fl fr ft fb < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
+  dx=$(( (win_x - fl) + (win_w + fl + fr) / 2 - (ax + aw / 2) )); dy=$(( (win_y - ft) + (win_h + ft + fb) / 2 - (ay + ah / 2) ))
+  check "its frame ($fl $fr $ft $fb) is centred in the work area (off by $dx, $dy)" \
+    test -n "$fl" -a "$ft" -gt 0 -a "${dx#-}" -le 2 -a "${dy#-}" -le 2
+fi
 if command -v xprop >/dev/null; then
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
   min=$(echo "$hints" | sed -n 's/.*minimum size: \(.*\)/\1/p'); max=$(echo "$hints" | sed -n 's/.*maximum size: \(.*\)/\1/p')
@@ -213,6 +250,96 @@ check "the menu starts once more" start_menu
 "$xclose" "$window"
 wait_exit; status=$?
 check "the close box ends the program with status 0 (got $status)" test "$status" = 0
+
+# --- What only a real desktop shows ---------------------------------------------------------
+if [ -n "$wm" ]; then
+  check "the menu starts for the desktop's checks" start_menu
+  actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+  check "the window manager offers neither maximise nor resize ($actions)" \
+    bash -c '! grep -qE "MAXIMIZE|RESIZE" <<< "$1"' _ "$actions"
+  motif=$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //')
+  check "the caption's functions are move and close, with title, border and menu ($motif)" \
+    test "$motif" = "0x3, 0x24, 0x1a, 0x0, 0x0"
+
+  # Another program's window beside the menu; the pointer jumps onto it from a lit button.
+  ox=$((win_x + win_w + 40)); oy=$((win_y + 40))
+  "$xclickme" "$ox" "$oy" 120 120 20 > "$work/clickme.out" &
+  clickme_pid=$!
+  sleep 0.8
+  bx=$((win_x + left[1004])); by=$((win_y + top[1004]))
+  xdotool mousemove "$rest_x" "$rest_y"; sleep 0.3; shot
+  before_tl=$(pixel "$bx" "$by")
+  read -r cx cy < <(centre 1004)
+  xdotool mousemove "$cx" "$cy"; sleep 0.4; shot
+  check "button 1004 lights under the pointer" test "$(pixel "$bx" "$by")" = FFFFFF
+  xdotool mousemove $((ox + 60)) $((oy + 60)); sleep 0.4; shot
+  check "a fast leave onto another program's window darkens the button" test "$(pixel "$bx" "$by")" = "$before_tl"
+  xdotool click 1
+  wait "$clickme_pid"; clicked=$?
+  check "that program gets the next click" test "$clicked" = 0
+
+  # The failure box under the menu, raised again by the window manager, closed with a click.
+  read -r cx cy < <(centre 1000)
+  xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
+  box=
+  for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  check "the failure box comes up" test -n "$box"
+  if [ -n "$box" ]; then
+    wait_for_focus "$box"
+    xdotool mousemove "$rest_x" "$rest_y" click 1; sleep 0.5
+    top_client=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //')
+    check "a click on the menu raises it over the box" test "$((top_client))" = "$((window))"
+    xdotool windowactivate --sync "$box" 2>/dev/null; sleep 0.5
+    read -r bxx byy bww bhh < <(xwininfo -id "$box" |
+      awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}')
+    xdotool mousemove $((bxx + bww / 2)) $((byy + bhh - 12 - 11)); sleep 0.3; xdotool click 1
+    gone=0
+    for _ in $(seq 30); do
+      xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -qv "^$window\$" || { gone=1; break; }
+      sleep 0.1
+    done
+    check "the box raised again by the window manager closes with a click on its OK" test "$gone" = 1
+    sleep 5.5
+  fi
+
+  # An opener that fails at once: the failure box, as for a missing folder.
+  cp "$work/bin/xdg-open" "$work/xdg-open.kept"
+  printf '#!/bin/sh\necho "xdg-open: no method available for opening" >&2\nexit 3\n' > "$work/bin/xdg-open"
+  read -r cx cy < <(centre 1007)
+  xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
+  box=
+  for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  check "an opener that fails gives the failure box" test -n "$box"
+  if [ -n "$box" ] && wait_for_focus "$box"; then xdotool key Return; fi
+  cp "$work/xdg-open.kept" "$work/bin/xdg-open"
+  sleep 2.5
+  xdotool key Escape
+  wait_exit; status=$?
+  check "Escape still ends the program with status 0 (got $status)" test "$status" = 0
+
+  # Twenty closes through the window manager, some with a tooltip up or coming.
+  clean=0
+  for i in $(seq 20); do
+    start_menu || continue
+    read -r cx cy < <(centre 1004)
+    xdotool mousemove "$cx" "$cy"; sleep "0.$((i % 9 + 1))"
+    "$xclose" --wm "$window"
+    wait_exit; status=$?
+    if [ "$status" = 0 ] && [ ! -s "$work/stderr" ]; then clean=$((clean + 1)); else echo "close $i: status $status: $(cat "$work/stderr")"; fi
+  done
+  check "twenty closes through the window manager end with status 0 and nothing on standard error ($clean clean)" \
+    test "$clean" = 20
+fi
+
+check "the menu wrote no file in its cache folder" test -z "$(ls -A "$XDG_CACHE_HOME")"
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
