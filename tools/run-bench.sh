@@ -45,7 +45,15 @@ if command -v Xvfb >/dev/null && [ -x "$build/cd/welcome" ]; then
   after=$(ticks)
   echo "idle menu: $((after - before)) clock ticks of CPU in 5 s (of $(getconf CLK_TCK) a second)" |
     tee "$results/idle.txt"
-  kill "$menu" "$xvfb" 2>/dev/null || true
+  kill "$menu" 2>/dev/null || true
+  wait "$menu" 2>/dev/null || true
+  # Start-up to the first painted window on the same display, beside its peers.
+  if [ -x "$build/bench/desktop/desktop_bench" ]; then
+    echo "== desktop"
+    DISPLAY=":$(head -n 1 "$tmp/display")" WELCOME_HEADLESS= "$build/bench/desktop/desktop_bench" "$@" |
+      tee "$results/desktop.txt" || status=1
+  fi
+  kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$tmp"
 fi

@@ -45,21 +45,11 @@ SDL_Surface* SurfaceOfImage(const Image& image) {
 
 class SdlDisplay final : public Display {
  public:
-  SdlDisplay() {
-    wakeEvent_ = SDL_RegisterEvents(1);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    // The desktop's conventions are read from the X server's own events.
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    if (probe && SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) {
-      desktop_ = std::make_unique<x11::Desktop>(info.info.x11.display);
-      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    }
-    if (probe) SDL_DestroyWindow(probe);
-  }
+  SdlDisplay() { wakeEvent_ = SDL_RegisterEvents(1); }
 
   ~SdlDisplay() override {
-    for (auto& entry : windows_) SDL_DestroyWindow(entry.second->sdl);
+    for (auto& entry : windows_)
+      if (entry.second->sdl) SDL_DestroyWindow(entry.second->sdl);
     windows_.clear();
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& c : customCursors_) SDL_FreeCursor(c.cursor);
@@ -69,31 +59,20 @@ class SdlDisplay final : public Display {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
+  // Popups (tooltips) get their desktop window when first shown: a program makes several and
+  // shows few, and each desktop window costs round trips to the server before the first frame.
   int CreateWindow(int x, int y, int w, int h, const std::string& title, const WindowOptions& options) override {
     if (w < 0 || h < 0 || w > 16384 || h > 16384) return 0;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!options.decorated || options.popup) flags |= SDL_WINDOW_BORDERLESS;
-    if (options.popup) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_ALWAYS_ON_TOP;
-    if (!options.taskbar || options.popup) flags |= SDL_WINDOW_SKIP_TASKBAR;
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(w, 1), std::max(h, 1), flags);
-    if (!sdl) return 0;
     auto win = std::make_unique<Win>();
-    win->sdl = sdl;
     win->x = x;
     win->y = y;
+    win->title = title;
+    win->options = options;
     win->popup = options.popup;
     Resize(*win, w, h);
-    if (desktop_) {
-      SDL_SysWMinfo info;
-      SDL_VERSION(&info.version);
-      if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
-        win->xwin = info.info.x11.window;
-        desktop_->PrepareWindow(win->xwin, options);
-        if (options.decorated && !options.popup) win->frame = desktop_->RequestFrameExtents(win->xwin);
-      }
-    }
+    if (!options.popup && !Realize(*win)) return 0;
     int id = nextId_++;
-    bySdl_[SDL_GetWindowID(sdl)] = id;
+    if (win->sdl) bySdl_[SDL_GetWindowID(win->sdl)] = id;
     windows_[id] = std::move(win);
     return id;
   }
@@ -101,8 +80,10 @@ class SdlDisplay final : public Display {
   void DestroyWindow(int id) override {
     Win* w = Find(id);
     if (!w) return;
-    bySdl_.erase(SDL_GetWindowID(w->sdl));
-    SDL_DestroyWindow(w->sdl);
+    if (w->sdl) {
+      bySdl_.erase(SDL_GetWindowID(w->sdl));
+      SDL_DestroyWindow(w->sdl);
+    }
     windows_.erase(id);
   }
 
@@ -114,6 +95,12 @@ class SdlDisplay final : public Display {
   void MoveResize(int id, int x, int y, int w, int h) override {
     Win* win = Find(id);
     if (!win || w < 0 || h < 0 || w > 16384 || h > 16384) return;
+    if (!win->sdl) {
+      win->x = x;
+      win->y = y;
+      Resize(*win, w, h);
+      return;
+    }
     if (x != win->x || y != win->y) {
       // With static gravity the client area goes where asked; SDL would take the frame off
       // the position once more.
@@ -134,14 +121,16 @@ class SdlDisplay final : public Display {
     Win* w = Find(id);
     if (!w) return;
     if (show) {
+      if (!w->sdl && !Realize(*w)) return;
+      bySdl_[SDL_GetWindowID(w->sdl)] = id;
       SDL_ShowWindow(w->sdl);
-    } else {
+    } else if (w->sdl) {
       SDL_HideWindow(w->sdl);
     }
   }
 
   void Raise(int id) override {
-    if (Win* w = Find(id)) {
+    if (Win* w = Find(id); w && w->sdl) {
       Uint32 flags = SDL_GetWindowFlags(w->sdl);
       if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w->sdl);
       SDL_RaiseWindow(w->sdl);
@@ -154,12 +143,12 @@ class SdlDisplay final : public Display {
   }
 
   void Minimize(int id) override {
-    if (Win* w = Find(id)) SDL_MinimizeWindow(w->sdl);
+    if (Win* w = Find(id); w && w->sdl) SDL_MinimizeWindow(w->sdl);
   }
 
   void Present(int id, const int* rects, int count) override {
     Win* w = Find(id);
-    if (!w || !rects || count <= 0) return;
+    if (!w || !w->sdl || !rects || count <= 0) return;
     SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
     if (!target) return;
     int maxW = std::min(target->w, w->surface.width), maxH = std::min(target->h, w->surface.height);
@@ -179,16 +168,18 @@ class SdlDisplay final : public Display {
   }
 
   void SetTitle(int id, const std::string& title) override {
-    if (Win* w = Find(id)) SDL_SetWindowTitle(w->sdl, title.c_str());
+    if (Win* w = Find(id)) {
+      w->title = title;
+      if (w->sdl) SDL_SetWindowTitle(w->sdl, title.c_str());
+    }
   }
 
   void SetIcon(int id, const Image& icon) override {
     Win* w = Find(id);
     if (!w) return;
-    if (SDL_Surface* s = SurfaceOfImage(icon)) {
-      SDL_SetWindowIcon(w->sdl, s);
-      SDL_FreeSurface(s);
-    }
+    w->icon = icon;
+    w->hasIcon = true;
+    if (w->sdl) ApplyIcon(*w);
   }
 
   void SetCursor(const Image* image, SystemCursor system) override {
@@ -306,7 +297,11 @@ class SdlDisplay final : public Display {
 
  private:
   struct Win {
-    SDL_Window* sdl = nullptr;
+    SDL_Window* sdl = nullptr;  // null until a popup is first shown
+    std::string title;
+    WindowOptions options;
+    Image icon;
+    bool hasIcon = false;
     x11::XWindow xwin = 0;  // on X11
     int x = 0, y = 0;  // the client area's screen position, as last known
     FrameExtents frame;
@@ -319,6 +314,39 @@ class SdlDisplay final : public Display {
     SDL_Cursor* cursor = nullptr;
   };
   static constexpr size_t kCursorCache = 16;
+
+  // Makes the desktop window of a display window, as it stands now.
+  bool Realize(Win& win) {
+    const WindowOptions& options = win.options;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!options.decorated || options.popup) flags |= SDL_WINDOW_BORDERLESS;
+    if (options.popup) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_ALWAYS_ON_TOP;
+    if (!options.taskbar || options.popup) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    win.sdl = SDL_CreateWindow(win.title.c_str(), win.x, win.y, std::max(win.surface.width, 1),
+                               std::max(win.surface.height, 1), flags);
+    if (!win.sdl) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(win.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+      // The desktop's conventions are read and spoken on the connection of the first window.
+      if (!desktop_) {
+        desktop_ = std::make_unique<x11::Desktop>(info.info.x11.display);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+      }
+      win.xwin = info.info.x11.window;
+      desktop_->PrepareWindow(win.xwin, options);
+      if (options.decorated && !options.popup) win.frame = desktop_->RequestFrameExtents(win.xwin);
+    }
+    if (win.hasIcon) ApplyIcon(win);
+    return true;
+  }
+
+  static void ApplyIcon(Win& w) {
+    if (SDL_Surface* s = SurfaceOfImage(w.icon)) {
+      SDL_SetWindowIcon(w.sdl, s);
+      SDL_FreeSurface(s);
+    }
+  }
 
   Win* Find(int id) {
     auto it = windows_.find(id);

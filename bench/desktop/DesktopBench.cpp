@@ -1,0 +1,134 @@
+// Start-up on a real display, side by side in one run: the menu from the staged CD folder, a
+// plain SDL software window of the same size, and xmessage. Each is started as a separate
+// process; the time is from the start to the first painted frame of its window (the window
+// mapped and its pixels no longer of one colour, read back from the X server), and the peak
+// memory is that of the whole run (the process is ended by SIGTERM once painted).
+// Needs DISPLAY (tools/run-bench.sh starts an Xvfb for it).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string g_menu, g_sdlWindow, g_xmessage;
+Display* g_display = nullptr;
+
+using Clock = std::chrono::steady_clock;
+
+// The first top-level window mapped after the watch began.
+Window NextMapped(Clock::time_point deadline) {
+  while (Clock::now() < deadline) {
+    while (XPending(g_display)) {
+      XEvent e;
+      XNextEvent(g_display, &e);
+      if (e.type == MapNotify && !e.xmap.override_redirect) return e.xmap.window;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return 0;
+}
+
+bool Painted(Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(g_display, w, &a) || a.map_state != IsViewable) return false;
+  XImage* image = XGetImage(g_display, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                            AllPlanes, ZPixmap);
+  if (!image) return false;
+  unsigned long first = XGetPixel(image, 0, 0);
+  bool varied = false;
+  for (int y = 0; y < a.height && !varied; y += 3)
+    for (int x = 0; x < a.width && !varied; x += 3) varied = XGetPixel(image, x, y) != first;
+  XDestroyImage(image);
+  return varied;
+}
+
+// Starts the program; returns the seconds to its first painted window (negative on failure)
+// and its peak memory in KiB.
+double Run(const std::vector<std::string>& args, long* peakKiB) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  XSync(g_display, True);  // forget the maps of earlier runs
+  pid_t pid;
+  auto start = Clock::now();
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  double seconds = -1;
+  auto deadline = start + std::chrono::seconds(10);
+  if (Window w = NextMapped(deadline)) {
+    while (Clock::now() < deadline) {
+      if (Painted(w)) {
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  *peakKiB = usage.ru_maxrss;
+  return seconds;
+}
+
+void StartToFirstPaint(benchmark::State& state, const std::vector<std::string>& args) {
+  long peak = 0;
+  for (auto _ : state) {
+    long kib = 0;
+    double s = Run(args, &kib);
+    if (s < 0) {
+      state.SkipWithError(("no painted window from " + args[0]).c_str());
+      return;
+    }
+    state.SetIterationTime(s);
+    peak = std::max(peak, kib);
+  }
+  state.counters["peak_MiB"] = peak / 1024.0;
+}
+
+void BM_Menu(benchmark::State& state) { StartToFirstPaint(state, {g_menu}); }
+void BM_PlainSdlWindow(benchmark::State& state) { StartToFirstPaint(state, {g_sdlWindow, "528", "339"}); }
+void BM_Xmessage(benchmark::State& state) {
+  StartToFirstPaint(state, {g_xmessage, "-center", "Welcome To Quillmoor"});
+}
+BENCHMARK(BM_Menu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_PlainSdlWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Xmessage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+std::string Beside(const char* self, const std::string& relative) {
+  std::string s = self;
+  size_t slash = s.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : s.substr(0, slash)) + "/" + relative;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_display = XOpenDisplay(nullptr);
+  if (!g_display) {
+    fprintf(stderr, "desktop_bench: no X display (run it through tools/run-bench.sh)\n");
+    return 1;
+  }
+  XSelectInput(g_display, DefaultRootWindow(g_display), SubstructureNotifyMask);
+  const char* menu = getenv("WELCOME_BENCH_MENU");
+  g_menu = menu ? menu : Beside(argv[0], "../../cd/welcome");
+  g_sdlWindow = Beside(argv[0], "sdl_window");
+  g_xmessage = "/usr/bin/xmessage";
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  XCloseDisplay(g_display);
+  return 0;
+}
