@@ -47,11 +47,14 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 wm_pid=
 if [ "$wm" = openbox ]; then
   # A private configuration directory: the window manager writes nothing of the user's.
-  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >/dev/null 2>&1 &
+  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable > "$work/openbox.log" 2>&1 &
   wm_pid=$!
   # Under load the window manager may take seconds to take over the screen.
   for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then echo "FAILED: openbox did not start"; exit 1; fi
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "FAILED: openbox did not start: $(cat "$work/openbox.log")"
+    exit 1
+  fi
 fi
 
 cp -a "$build/cd" "$work/cd"
@@ -251,6 +254,12 @@ check "the menu starts once more" start_menu
 "$xclose" "$window"
 wait_exit; status=$?
 check "the close box ends the program with status 0 (got $status)" test "$status" = 0
+check "the menu starts for Enter" start_menu
+wait_for_focus "$window"
+xdotool key Return
+wait_exit; status=$?
+check "Enter on the default \"Close\" ends the program with status 0 and nothing on standard error (got $status)" \
+  test "$status" = 0 -a ! -s "$work/stderr"
 
 # --- What only a real desktop shows ---------------------------------------------------------
 if [ -n "$wm" ]; then
