@@ -2,11 +2,12 @@
 # Installs the Debian packages the project needs, only those that are missing.
 # With the argument "bench" it also installs the benchmark peers. xdg-utils brings the
 # desktop's opener (xdg-open) that the shell hands folders and addresses to; x11-utils
-# brings xdpyinfo (is a display there?) and xmessage (the stand-ins' notices).
+# brings xdpyinfo (is a display there?) and xmessage (the stand-ins' notices); x11-xserver-utils
+# brings xrdb (the dense screen's end-to-end test sets Xft.dpi with it).
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
           fonts-dejavu-core fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-          xdg-utils x11-utils libx11-dev libxfixes-dev)
+          xdg-utils x11-utils x11-xserver-utils libx11-dev libxfixes-dev)
 if [ "${1:-}" = bench ]; then
   packages+=(libpixman-1-dev libopencv-dev)
 fi
