@@ -124,10 +124,12 @@ class SdlDisplay final : public Display {
     if (!win || w < 0 || h < 0 || w > 16384 || h > 16384) return;
     if (x != win->programX || y != win->programY) {
       // With static gravity the client area goes where asked; SDL would take the frame off
-      // the position once more.
+      // the position once more. Popups have no frame, and SDL must know where they are: it
+      // puts a popup back where it last knew it when it is shown (a tooltip came up where it
+      // was created instead of at the pointer).
       win->x = x * factor_;
       win->y = y * factor_;
-      if (desktop_ && win->xwin)
+      if (desktop_ && win->xwin && !win->popup)
         desktop_->MoveClient(win->xwin, win->x, win->y);
       else
         SDL_SetWindowPosition(win->sdl, win->x, win->y);
