@@ -112,13 +112,19 @@ TEST(ScalePresent, EachPixelOfTheRectangleBecomesABlockAndNothingElseIsWritten) 
   }
 }
 
+// A cursor the size of the menu's hand, with its hot spot (5, 1).
+display::Image HandSized(uint32_t fill) {
+  display::Image image;
+  image.width = 32;
+  image.height = 32;
+  image.hotX = 5;
+  image.hotY = 1;
+  image.argb.assign(32 * 32, fill);
+  return image;
+}
+
 TEST(ScaleCursor, TheImageGrowsWithItsHotSpot) {
-  display::Image hand;
-  hand.width = 32;
-  hand.height = 32;
-  hand.hotX = 5;
-  hand.hotY = 1;
-  hand.argb.assign(32 * 32, 0);
+  display::Image hand = HandSized(0);
   hand.argb[1 * 32 + 5] = 0xFF000000u;  // the finger's tip
   hand.argb[31 * 32 + 31] = 0x80FFFFFFu;
   display::Image big = display::scale::ScaleImage(hand, 2);
@@ -210,12 +216,7 @@ TEST_F(HeadlessScaleTest, ScreenPointerIsDividedBeforeItBecomesAnEvent) {
 }
 
 TEST_F(HeadlessScaleTest, CursorOnTheScreenIsScaledWithItsHotSpot) {
-  display::Image arrow;
-  arrow.width = 32;
-  arrow.height = 32;
-  arrow.hotX = 5;
-  arrow.hotY = 1;
-  arrow.argb.assign(32 * 32, 0xFF000000u);
+  display::Image arrow = HandSized(0xFF000000u);
   d->SetCursor(&arrow, display::SystemCursor::Arrow);
   display::Image shown;
   ASSERT_TRUE(headless::ScreenCursor(&shown));
