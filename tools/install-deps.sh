@@ -3,11 +3,12 @@
 # With the argument "bench" it also installs the benchmark peers. xdg-utils brings the
 # desktop's opener (xdg-open) that the shell hands folders and addresses to; x11-utils
 # brings xdpyinfo (is a display there?) and xmessage (the stand-ins' notices); openbox is the
-# window manager that the end-to-end tests run the menu under, as a user's desktop would.
+# window manager that the end-to-end tests run the menu under, as a user's desktop would;
+# x11-xserver-utils brings xrdb (the dense screen's end-to-end test sets Xft.dpi with it).
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
           fonts-dejavu-core fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-          xdg-utils x11-utils libx11-dev libxfixes-dev openbox)
+          xdg-utils x11-utils x11-xserver-utils libx11-dev libxfixes-dev openbox)
 if [ "${1:-}" = bench ]; then
   packages+=(libpixman-1-dev libopencv-dev)
 fi

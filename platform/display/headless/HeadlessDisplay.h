@@ -67,6 +67,10 @@ class HeadlessDisplay final : public display::Display {
   void RestoreWindow(int id);
   void RaiseByDesktop(int id);
   void SetFrameExtents(const display::FrameExtents& frame) { frame_ = frame; }
+  // The desktop's scale: the screen is factor times the program's screen in each direction,
+  // each program pixel a factor x factor block of it. Input and geometry stay the program's.
+  void SetScale(int factor) { factor_ = factor < 1 ? 1 : factor; }
+  int Scale() const { return factor_; }
   int FocusedWindow() const { return focused_; }
   void Advance(uint64_t ms) { now_ += ms; }
   void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
@@ -80,7 +84,8 @@ class HeadlessDisplay final : public display::Display {
   bool CursorIsSystem(display::SystemCursor* system) const;
   const display::Image& CursorImage() const { return cursorImage_; }
   bool Captured() const { return captured_; }
-  // The screen composed over the desktop colour: w * h pixels.
+  // The screen composed over the desktop colour: (w * Scale()) x (h * Scale()) pixels for a
+  // program screen of w x h.
   std::vector<uint32_t> ComposeScreen() const;
 
   static constexpr uint32_t kDesktopColour = 0x003A6EA5;
@@ -96,7 +101,8 @@ class HeadlessDisplay final : public display::Display {
   void ChangeFocus(int id);
   void RefocusAfterLoss(int lost);
 
-  int screenW_, screenH_;
+  int screenW_, screenH_;  // the program's screen
+  int factor_ = 1;
   std::map<int, std::unique_ptr<Window>> windows_;
   std::vector<int> zorder_;  // every window, bottom to top
   int nextId_ = 1;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/Backends.h"
+#include "display/Scale.h"
 #include "display/sdl/SdlKeys.h"
 #include "display/sdl/X11Desktop.h"
 
@@ -45,7 +46,25 @@ SDL_Surface* SurfaceOfImage(const Image& image) {
 
 class SdlDisplay final : public Display {
  public:
+<<<<<<< HEAD
   SdlDisplay() { wakeEvent_ = SDL_RegisterEvents(1); }
+=======
+  SdlDisplay() {
+    wakeEvent_ = SDL_RegisterEvents(1);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    // The desktop's conventions are read from the X server's own events.
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (probe && SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) {
+      desktop_ = std::make_unique<x11::Desktop>(info.info.x11.display);
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    if (probe) SDL_DestroyWindow(probe);
+    // Read once. SDL's Wayland driver needs none: the compositor scales windows that do not
+    // ask for the screen's own pixels by the output's scale.
+    factor_ = scale::FactorFromEnvironment(desktop_ ? desktop_->Resources() : nullptr);
+  }
+>>>>>>> issue13
 
   ~SdlDisplay() override {
     for (auto& entry : windows_)
@@ -63,6 +82,7 @@ class SdlDisplay final : public Display {
   // shows few, and each desktop window costs round trips to the server before the first frame.
   int CreateWindow(int x, int y, int w, int h, const std::string& title, const WindowOptions& options) override {
     if (w < 0 || h < 0 || w > 16384 || h > 16384) return 0;
+<<<<<<< HEAD
     auto win = std::make_unique<Win>();
     win->x = x;
     win->y = y;
@@ -71,6 +91,33 @@ class SdlDisplay final : public Display {
     win->popup = options.popup;
     Resize(*win, w, h);
     if (!options.popup && !Realize(*win)) return 0;
+=======
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!options.decorated || options.popup) flags |= SDL_WINDOW_BORDERLESS;
+    if (options.popup) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_ALWAYS_ON_TOP;
+    if (!options.taskbar || options.popup) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x * factor_, y * factor_, std::max(w, 1) * factor_,
+                                       std::max(h, 1) * factor_, flags);
+    if (!sdl) return 0;
+    auto win = std::make_unique<Win>();
+    win->sdl = sdl;
+    win->x = x * factor_;
+    win->y = y * factor_;
+    win->programX = x;
+    win->programY = y;
+    win->popup = options.popup;
+    Resize(*win, w, h);
+    if (desktop_) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+        win->xwin = info.info.x11.window;
+        desktop_->PrepareWindow(win->xwin, options);
+        if (options.decorated && !options.popup) win->frame = desktop_->RequestFrameExtents(win->xwin);
+        win->programFrame = ProgramFrame(win->frame);
+      }
+    }
+>>>>>>> issue13
     int id = nextId_++;
     if (win->sdl) bySdl_[SDL_GetWindowID(win->sdl)] = id;
     windows_[id] = std::move(win);
@@ -95,6 +142,7 @@ class SdlDisplay final : public Display {
   void MoveResize(int id, int x, int y, int w, int h) override {
     Win* win = Find(id);
     if (!win || w < 0 || h < 0 || w > 16384 || h > 16384) return;
+<<<<<<< HEAD
     if (!win->sdl) {
       win->x = x;
       win->y = y;
@@ -102,17 +150,24 @@ class SdlDisplay final : public Display {
       return;
     }
     if (x != win->x || y != win->y) {
+=======
+    if (x != win->programX || y != win->programY) {
+>>>>>>> issue13
       // With static gravity the client area goes where asked; SDL would take the frame off
-      // the position once more.
-      if (desktop_ && win->xwin)
-        desktop_->MoveClient(win->xwin, x, y);
+      // the position once more. Popups have no frame, and SDL must know where they are: it
+      // puts a popup back where it last knew it when it is shown (a tooltip came up where it
+      // was created instead of at the pointer).
+      win->x = x * factor_;
+      win->y = y * factor_;
+      if (desktop_ && win->xwin && !win->popup)
+        desktop_->MoveClient(win->xwin, win->x, win->y);
       else
-        SDL_SetWindowPosition(win->sdl, x, y);
+        SDL_SetWindowPosition(win->sdl, win->x, win->y);
     }
-    win->x = x;
-    win->y = y;
+    win->programX = x;
+    win->programY = y;
     if (w != win->surface.width || h != win->surface.height) {
-      SDL_SetWindowSize(win->sdl, std::max(w, 1), std::max(h, 1));
+      SDL_SetWindowSize(win->sdl, std::max(w, 1) * factor_, std::max(h, 1) * factor_);
       Resize(*win, w, h);
     }
   }
@@ -151,7 +206,7 @@ class SdlDisplay final : public Display {
     if (!w || !w->sdl || !rects || count <= 0) return;
     SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
     if (!target) return;
-    int maxW = std::min(target->w, w->surface.width), maxH = std::min(target->h, w->surface.height);
+    int maxW = std::min(target->w / factor_, w->surface.width), maxH = std::min(target->h / factor_, w->surface.height);
     std::vector<SDL_Rect> done;
     done.reserve(static_cast<size_t>(count));
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
@@ -160,8 +215,12 @@ class SdlDisplay final : public Display {
       int x1 = std::min(rects[4 * i] + std::max(rects[4 * i + 2], 0), maxW);
       int y1 = std::min(rects[4 * i + 1] + std::max(rects[4 * i + 3], 0), maxH);
       if (x1 <= x0 || y1 <= y0) continue;
-      CopyRect(*w, target, x0, y0, x1 - x0, y1 - y0);
-      done.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+      if (factor_ == 1) {
+        CopyRect(*w, target, x0, y0, x1 - x0, y1 - y0);
+      } else {
+        ScaledCopy(*w, target, x0, y0, x1 - x0, y1 - y0);
+      }
+      done.push_back(SDL_Rect{x0 * factor_, y0 * factor_, (x1 - x0) * factor_, (y1 - y0) * factor_});
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!done.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, done.data(), static_cast<int>(done.size()));
@@ -201,7 +260,7 @@ class SdlDisplay final : public Display {
 
   FrameExtents GetFrameExtents(int id) override {
     Win* w = Find(id);
-    return w ? w->frame : FrameExtents();
+    return w ? w->programFrame : FrameExtents();
   }
 
   std::vector<int> Stacking() override {
@@ -219,8 +278,8 @@ class SdlDisplay final : public Display {
   void GetScreenSize(int& w, int& h) override {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-      w = mode.w;
-      h = mode.h;
+      w = mode.w / factor_;
+      h = mode.h / factor_;
     } else {
       w = 1024;
       h = 768;
@@ -230,10 +289,11 @@ class SdlDisplay final : public Display {
   void GetWorkArea(int& x, int& y, int& w, int& h) override {
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
-      x = r.x;
-      y = r.y;
-      w = r.w;
-      h = r.h;
+      // The whole program pixels inside it.
+      x = -scale::ToProgram(-r.x, factor_);
+      y = -scale::ToProgram(-r.y, factor_);
+      w = scale::ToProgram(r.x + r.w, factor_) - x;
+      h = scale::ToProgram(r.y + r.h, factor_) - y;
     } else {
       x = y = 0;
       GetScreenSize(w, h);
@@ -248,15 +308,27 @@ class SdlDisplay final : public Display {
       if (Win* w = Find(IdOf(SDL_GetWindowID(focus)))) {
         int localX = 0, localY = 0;
         SDL_GetMouseState(&localX, &localY);
-        x = w->x + localX;
-        y = w->y + localY;
+        x = scale::PointerInWindow(w->x + localX, w->x, w->programX, factor_);
+        y = scale::PointerInWindow(w->y + localY, w->y, w->programY, factor_);
         return;
       }
     }
-    SDL_GetGlobalMouseState(&x, &y);
+    GlobalPointer(x, y);
   }
 
-  void WarpPointer(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+  // In one of our windows the point is a pixel of it; elsewhere a point of the screen.
+  void WarpPointer(int x, int y) override {
+    for (auto& entry : windows_) {
+      Win& w = *entry.second;
+      if (x >= w.programX && y >= w.programY && x < w.programX + w.surface.width && y < w.programY + w.surface.height &&
+          (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN)) {
+        SDL_WarpMouseGlobal(scale::ScreenOfPointer(x, w.x, w.programX, factor_),
+                            scale::ScreenOfPointer(y, w.y, w.programY, factor_));
+        return;
+      }
+    }
+    SDL_WarpMouseGlobal(scale::ScreenOfPointer(x, 0, 0, factor_), scale::ScreenOfPointer(y, 0, 0, factor_));
+  }
 
   bool WaitEvent(Event& event, int64_t deadlineMs) override {
     for (;;) {
@@ -304,7 +376,9 @@ class SdlDisplay final : public Display {
     bool hasIcon = false;
     x11::XWindow xwin = 0;  // on X11
     int x = 0, y = 0;  // the client area's screen position, as last known
-    FrameExtents frame;
+    int programX = 0, programY = 0;  // the same in the program's pixels (x / factor_ unless asked)
+    FrameExtents frame;         // in screen pixels
+    FrameExtents programFrame;  // in the program's, rounded up
     bool popup = false;
     std::vector<uint32_t> pixels;
     Surface surface;
@@ -387,6 +461,34 @@ class SdlDisplay final : public Display {
     }
   }
 
+  // Each pixel a factor_ x factor_ block of the window surface.
+  void ScaledCopy(const Win& w, SDL_Surface* target, int x, int y, int cw, int ch) {
+    Uint32 format = target->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+      scale::PresentScaled(w.pixels.data(), w.surface.stride, x, y, cw, ch, factor_,
+                           static_cast<Uint8*>(target->pixels), target->pitch);
+      return;
+    }
+    int sw = cw * factor_, sh = ch * factor_;
+    scratch_.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+    scale::PresentScaled(w.pixels.data() + static_cast<size_t>(y) * w.surface.stride + x, w.surface.stride, 0, 0, cw,
+                         ch, factor_, reinterpret_cast<Uint8*>(scratch_.data()), sw * 4);
+    Uint8* dst = static_cast<Uint8*>(target->pixels) + static_cast<size_t>(y) * factor_ * target->pitch +
+                 static_cast<size_t>(x) * factor_ * target->format->BytesPerPixel;
+    SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_RGB888, scratch_.data(), sw * 4, format, dst, target->pitch);
+  }
+
+  FrameExtents ProgramFrame(const FrameExtents& f) const {
+    auto up = [this](int v) { return -scale::ToProgram(-v, factor_); };
+    return FrameExtents{up(f.left), up(f.top), up(f.right), up(f.bottom)};
+  }
+
+  void GlobalPointer(int& x, int& y) {
+    SDL_GetGlobalMouseState(&x, &y);
+    x = scale::ToProgram(x, factor_);
+    y = scale::ToProgram(y, factor_);
+  }
+
   void PresentAll(Win& w) {
     int rect[4] = {0, 0, w.surface.width, w.surface.height};
     for (auto& entry : windows_) {
@@ -414,9 +516,10 @@ class SdlDisplay final : public Display {
     for (auto& c : customCursors_) {
       if (SameImage(c.image, image)) return c.cursor;
     }
-    SDL_Surface* s = SurfaceOfImage(image);
+    Image shown = scale::ScaleImage(image, factor_);
+    SDL_Surface* s = SurfaceOfImage(shown);
     if (!s) return nullptr;
-    int hx = std::clamp(image.hotX, 0, image.width - 1), hy = std::clamp(image.hotY, 0, image.height - 1);
+    int hx = std::clamp(shown.hotX, 0, shown.width - 1), hy = std::clamp(shown.hotY, 0, shown.height - 1);
     SDL_Cursor* cursor = SDL_CreateColorCursor(s, hx, hy);
     SDL_FreeSurface(s);
     if (!cursor) return nullptr;
@@ -437,8 +540,8 @@ class SdlDisplay final : public Display {
   void ToScreen(int id, int localX, int localY, Event& out) {
     Win* w = Find(id);
     if (w) {
-      out.x = w->x + localX;
-      out.y = w->y + localY;
+      out.x = scale::PointerInWindow(w->x + localX, w->x, w->programX, factor_);
+      out.y = scale::PointerInWindow(w->y + localY, w->y, w->programY, factor_);
     } else {
       GetPointer(out.x, out.y);
     }
@@ -468,7 +571,7 @@ class SdlDisplay final : public Display {
         if (SDL_GetMouseState(nullptr, nullptr) != 0) return false;
         out.type = EventType::MouseMove;
         out.window = 0;
-        SDL_GetGlobalMouseState(&out.x, &out.y);
+        GlobalPointer(out.x, out.y);
         out.mods = sdl::Modifiers(SDL_GetModState());
         return true;
       }
@@ -481,9 +584,11 @@ class SdlDisplay final : public Display {
         if (w->x == we.data1 && w->y == we.data2) return false;
         w->x = we.data1;
         w->y = we.data2;
+        w->programX = scale::ToProgram(we.data1, factor_);
+        w->programY = scale::ToProgram(we.data2, factor_);
         out.type = EventType::Moved;
-        out.x = we.data1;
-        out.y = we.data2;
+        out.x = w->programX;
+        out.y = w->programY;
         return true;
       }
       default: return false;
@@ -509,6 +614,7 @@ class SdlDisplay final : public Display {
           if (f.left == w.frame.left && f.top == w.frame.top && f.right == w.frame.right && f.bottom == w.frame.bottom)
             return false;
           w.frame = f;
+          w.programFrame = ProgramFrame(f);
           out.type = EventType::FrameChanged;
           out.window = entry.first;
           return true;
@@ -566,6 +672,8 @@ class SdlDisplay final : public Display {
   Uint32 wakeEvent_ = 0;
   SDL_Cursor* systemCursors_[4] = {nullptr, nullptr, nullptr, nullptr};
   std::deque<CachedCursor> customCursors_;
+  int factor_ = 1;                  // the desktop's scale: screen pixels per program pixel
+  std::vector<uint32_t> scratch_;   // scaled pixels on their way to another pixel format
 };
 
 }  // namespace

@@ -93,6 +93,8 @@ Desktop::Desktop(_XDisplay* dpy) : dpy_(dpy), root_(DefaultRootWindow(dpy)) {
     XSelectInput(dpy_, root_, attributes.your_event_mask | PropertyChangeMask);
 }
 
+const char* Desktop::Resources() const { return XResourceManagerString(dpy_); }
+
 bool Desktop::ReadCardinals(XWindow w, XAtom property, std::vector<long>& out, XAtom type) {
   out.clear();
   Atom actualType = None;

@@ -32,6 +32,9 @@ class Desktop {
   explicit Desktop(_XDisplay* dpy);
 
   _XDisplay* Connection() const { return dpy_; }
+  // The server's resource database as the connection read it when it opened (the desktop
+  // puts Xft.dpi there); null when it has none.
+  const char* Resources() const;
   // A window manager runs (it names itself through _NET_SUPPORTING_WM_CHECK).
   bool Managed() const { return managed_; }
 
