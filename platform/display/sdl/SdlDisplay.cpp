@@ -46,9 +46,6 @@ SDL_Surface* SurfaceOfImage(const Image& image) {
 
 class SdlDisplay final : public Display {
  public:
-<<<<<<< HEAD
-  SdlDisplay() { wakeEvent_ = SDL_RegisterEvents(1); }
-=======
   SdlDisplay() {
     wakeEvent_ = SDL_RegisterEvents(1);
     SDL_SysWMinfo info;
@@ -64,7 +61,6 @@ class SdlDisplay final : public Display {
     // ask for the screen's own pixels by the output's scale.
     factor_ = scale::FactorFromEnvironment(desktop_ ? desktop_->Resources() : nullptr);
   }
->>>>>>> issue13
 
   ~SdlDisplay() override {
     for (auto& entry : windows_)
@@ -82,42 +78,16 @@ class SdlDisplay final : public Display {
   // shows few, and each desktop window costs round trips to the server before the first frame.
   int CreateWindow(int x, int y, int w, int h, const std::string& title, const WindowOptions& options) override {
     if (w < 0 || h < 0 || w > 16384 || h > 16384) return 0;
-<<<<<<< HEAD
     auto win = std::make_unique<Win>();
-    win->x = x;
-    win->y = y;
+    win->x = x * factor_;
+    win->y = y * factor_;
+    win->programX = x;
+    win->programY = y;
     win->title = title;
     win->options = options;
     win->popup = options.popup;
     Resize(*win, w, h);
     if (!options.popup && !Realize(*win)) return 0;
-=======
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!options.decorated || options.popup) flags |= SDL_WINDOW_BORDERLESS;
-    if (options.popup) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_ALWAYS_ON_TOP;
-    if (!options.taskbar || options.popup) flags |= SDL_WINDOW_SKIP_TASKBAR;
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x * factor_, y * factor_, std::max(w, 1) * factor_,
-                                       std::max(h, 1) * factor_, flags);
-    if (!sdl) return 0;
-    auto win = std::make_unique<Win>();
-    win->sdl = sdl;
-    win->x = x * factor_;
-    win->y = y * factor_;
-    win->programX = x;
-    win->programY = y;
-    win->popup = options.popup;
-    Resize(*win, w, h);
-    if (desktop_) {
-      SDL_SysWMinfo info;
-      SDL_VERSION(&info.version);
-      if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
-        win->xwin = info.info.x11.window;
-        desktop_->PrepareWindow(win->xwin, options);
-        if (options.decorated && !options.popup) win->frame = desktop_->RequestFrameExtents(win->xwin);
-        win->programFrame = ProgramFrame(win->frame);
-      }
-    }
->>>>>>> issue13
     int id = nextId_++;
     if (win->sdl) bySdl_[SDL_GetWindowID(win->sdl)] = id;
     windows_[id] = std::move(win);
@@ -142,17 +112,15 @@ class SdlDisplay final : public Display {
   void MoveResize(int id, int x, int y, int w, int h) override {
     Win* win = Find(id);
     if (!win || w < 0 || h < 0 || w > 16384 || h > 16384) return;
-<<<<<<< HEAD
     if (!win->sdl) {
-      win->x = x;
-      win->y = y;
+      win->x = x * factor_;
+      win->y = y * factor_;
+      win->programX = x;
+      win->programY = y;
       Resize(*win, w, h);
       return;
     }
-    if (x != win->x || y != win->y) {
-=======
     if (x != win->programX || y != win->programY) {
->>>>>>> issue13
       // With static gravity the client area goes where asked; SDL would take the frame off
       // the position once more. Popups have no frame, and SDL must know where they are: it
       // puts a popup back where it last knew it when it is shown (a tooltip came up where it
@@ -396,20 +364,18 @@ class SdlDisplay final : public Display {
     if (!options.decorated || options.popup) flags |= SDL_WINDOW_BORDERLESS;
     if (options.popup) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_ALWAYS_ON_TOP;
     if (!options.taskbar || options.popup) flags |= SDL_WINDOW_SKIP_TASKBAR;
-    win.sdl = SDL_CreateWindow(win.title.c_str(), win.x, win.y, std::max(win.surface.width, 1),
-                               std::max(win.surface.height, 1), flags);
+    win.sdl = SDL_CreateWindow(win.title.c_str(), win.x, win.y, std::max(win.surface.width, 1) * factor_,
+                               std::max(win.surface.height, 1) * factor_, flags);
     if (!win.sdl) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(win.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
-      // The desktop's conventions are read and spoken on the connection of the first window.
-      if (!desktop_) {
-        desktop_ = std::make_unique<x11::Desktop>(info.info.x11.display);
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (desktop_) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (SDL_GetWindowWMInfo(win.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+        win.xwin = info.info.x11.window;
+        desktop_->PrepareWindow(win.xwin, options);
+        if (options.decorated && !options.popup) win.frame = desktop_->RequestFrameExtents(win.xwin);
+        win.programFrame = ProgramFrame(win.frame);
       }
-      win.xwin = info.info.x11.window;
-      desktop_->PrepareWindow(win.xwin, options);
-      if (options.decorated && !options.popup) win.frame = desktop_->RequestFrameExtents(win.xwin);
     }
     if (win.hasIcon) ApplyIcon(win);
     return true;
