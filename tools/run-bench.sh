@@ -25,6 +25,8 @@ run raster "$build/bench/raster/raster_bench" "$@" || status=1
 run dib "$build/bench/dib/dib_bench" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true "$@" || status=1
 run menu "$build/bench/menu/bench_menu" "$@" || status=1
+run display "$build/bench/display/bench_display" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true "$@" || status=1
 
 # An idle menu on a real display: the CPU time the program uses in 5 s of rest after its
 # first frame, read from the kernel's account of the process (clock ticks).
