@@ -46,15 +46,23 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 wm_pid=
 if [ "$wm" = openbox ]; then
-  # A private configuration directory: the window manager writes nothing of the user's.
-  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable > "$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  # Under load the window manager may take seconds to take over the screen.
-  for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  # A private configuration directory: the window manager writes nothing of the user's. Under
+  # load it may take seconds to take over the screen, or give up on a display that is still
+  # coming up: it is started again then.
+  managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  for attempt in 1 2 3; do
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable > "$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 200); do managed && break; kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.1; done
+    managed && break
+    kill "$wm_pid" 2>/dev/null
+    sleep 1
+  done
+  if ! managed; then
     echo "FAILED: openbox did not start: $(cat "$work/openbox.log")"
     exit 1
   fi
+fi
 fi
 
 cp -a "$build/cd" "$work/cd"
@@ -282,6 +290,7 @@ if [ -n "$wm" ]; then
   read -r cx cy < <(centre 1004)
   xdotool mousemove "$cx" "$cy"; sleep 0.4; shot
   check "button 1004 lights under the pointer" test "$(pixel "$bx" "$by")" = FFFFFF
+  check "while it is lit another program can grab the pointer" "$xclickme" --grab
   xdotool mousemove $((ox + 60)) $((oy + 60)); sleep 0.4; shot
   check "a fast leave onto another program's window darkens the button" test "$(pixel "$bx" "$by")" = "$before_tl"
   xdotool click 1
