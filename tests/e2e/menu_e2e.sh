@@ -35,9 +35,10 @@ fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
 check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
 # --- The screen and the program's surroundings --------------------------------------------
-# Xvfb picks a free display itself and names it on the descriptor given.
+# Xvfb picks a free display itself and names it on the descriptor given. It must not reset
+# when its last client leaves (a menu that ended): a menu started meanwhile could not connect.
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -62,7 +63,6 @@ if [ "$wm" = openbox ]; then
     echo "FAILED: openbox did not start: $(cat "$work/openbox.log")"
     exit 1
   fi
-fi
 fi
 
 cp -a "$build/cd" "$work/cd"
@@ -97,7 +97,10 @@ start_menu() {
     [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || return 1
+  if [ -z "$window" ]; then
+    echo "no menu window; the program said: $(cat "$work/stderr")"
+    return 1
+  fi
   sleep 0.5
   # The client area's place on the screen (under a reparenting window manager, xdotool's
   # position is off by the frame).
