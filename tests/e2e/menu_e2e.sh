@@ -124,6 +124,16 @@ wait_for_focus() {  # wait_for_focus WINDOW: until the window has the keyboard
   return 1
 }
 
+wait_for_box() {  # sets box to the failure box's window (another window captioned as the menu)
+  box=
+  for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
+    [ -n "$box" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 shot() { import -window root "$work/screen.png" 2>/dev/null; }
 pixel() {  # pixel X Y of the last shot (screen coordinates) as RRGGBB
   convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
@@ -230,12 +240,7 @@ xdotool mousemove "$rest_x" "$rest_y"; sleep 0.3
 rm -rf "$work/cd/Quillmoor"
 read -r cx cy < <(centre 1000)
 xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
-box=
-for _ in $(seq 50); do
-  box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+wait_for_box
 check "a missing folder shows the failure box" test -n "$box"
 if [ -n "$box" ]; then
   # One Enter, once the box has the keyboard: sent earlier, it would reach the menu and press
@@ -303,12 +308,7 @@ if [ -n "$wm" ]; then
   # The failure box under the menu, raised again by the window manager, closed with a click.
   read -r cx cy < <(centre 1000)
   xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
-  box=
-  for _ in $(seq 50); do
-    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  wait_for_box
   check "the failure box comes up" test -n "$box"
   if [ -n "$box" ]; then
     wait_for_focus "$box"
@@ -333,12 +333,7 @@ if [ -n "$wm" ]; then
   printf '#!/bin/sh\necho "xdg-open: no method available for opening" >&2\nexit 3\n' > "$work/bin/xdg-open"
   read -r cx cy < <(centre 1007)
   xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
-  box=
-  for _ in $(seq 50); do
-    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  wait_for_box
   check "an opener that fails gives the failure box" test -n "$box"
   if [ -n "$box" ] && wait_for_focus "$box"; then xdotool key Return; fi
   cp "$work/xdg-open.kept" "$work/bin/xdg-open"
