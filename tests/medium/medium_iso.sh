@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The medium's ISO 9660 image (tools/cd/make-iso.sh, what `make iso` writes), listed as a
+# reader of each tree sees it: through Rock Ridge the run bits, the names with blanks and the
+# autostart files whose names begin with a dot survive; through Joliet the long names do.
+#   medium_iso.sh CD_FOLDER MAKE_ISO
+set -uo pipefail
+cd_dir=$1
+make_iso=$2
+work=$(mktemp -d /tmp/welcome-iso.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passes=0
+pass() { passes=$((passes + 1)); echo "ok: $*"; }
+fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+
+"$make_iso" "$cd_dir" "$work/medium.iso" || { echo "FAILED: no image was written"; exit 1; }
+# Rock Ridge: "mode links owner group size date name" of every file.
+xorriso -indev "$work/medium.iso" -find / -type f -exec lsdl -- 2>/dev/null > "$work/rr"
+# Joliet alone, as a reader without Rock Ridge sees the image.
+xorriso -rockridge off -indev "$work/medium.iso" -find / -type f -- 2>/dev/null > "$work/joliet"
+
+mode_of() {  # mode_of PATH: the Rock Ridge mode of a file of the image
+  grep -F -- "'$1'" "$work/rr" | awk '{print $1}' | head -n 1
+}
+# Run bits where the medium has them, none where it has none.
+while IFS= read -r -d '' f; do
+  path=/${f#./}
+  mode=$(mode_of "$path")
+  if [ -x "$cd_dir/$f" ]; then
+    check "$path keeps its run bits ($mode)" test "$mode" = "-r-xr-xr-x"
+  else
+    check "$path is not made runnable ($mode)" test "$mode" = "-r--r--r--"
+  fi
+done < <(cd "$cd_dir" && find . -type f -print0 | sort -z)
+check "the image holds every file of the medium" \
+  test "$(grep -c . "$work/rr")" = "$(cd "$cd_dir" && find . -type f | wc -l)"
+for name in "/DirectXMedia/DirectX Media 6.1.exe" /QuickTime/QuickTimeInstaller.exe /.autorun /autorun.sh; do
+  check "Joliet keeps the name $name" grep -qxF -- "'$name'" "$work/joliet"
+done
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
