@@ -10,15 +10,17 @@
 # carries loads a library outside the C library and the X11 client libraries.
 #
 #   build-sdl.sh OUT C_COMPILER [JOBS]
-# leaves OUT/install/{include/SDL2,lib/libSDL2.a}; a second run with the same source and
-# options does nothing.
+# leaves OUT/install/{include/SDL2,lib/libSDL2.a}; a second run with the same source, options
+# and patches does nothing. The patches beside this script are applied to Debian's source:
+#   x11-title-without-locale.patch  the window's title reaches the window manager also on a
+#                                   machine without Xlib's locale database (libx11-data).
 set -euo pipefail
 out=$1
 cc=$2
 jobs=${3:-2}
 here=$(cd "$(dirname "$0")" && pwd)
-# What decides the library: this script and the compiler.
-stamp="$(sha256sum "$here/build-sdl.sh" | cut -c1-16) $cc"
+# What decides the library: this script, its patches and the compiler.
+stamp="$(cat "$here/build-sdl.sh" "$here"/*.patch | sha256sum | cut -c1-16) $cc"
 if [ -f "$out/install/lib/libSDL2.a" ] && [ "$(cat "$out/stamp" 2>/dev/null)" = "$stamp" ]; then
   exit 0
 fi
@@ -32,6 +34,9 @@ if ! apt-get source -qq libsdl2 >/dev/null 2>"$out/fetch.log"; then
   exit 1
 fi
 src=$(find "$out/src" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n 1)
+for p in "$here"/*.patch; do
+  patch -s -d "$src" -p1 < "$p" || { echo "build-sdl.sh: $(basename "$p") does not apply" >&2; exit 1; }
+done
 off=(AUDIO RENDER JOYSTICK HAPTIC HIDAPI POWER FILESYSTEM SENSOR LOCALE MISC
      OPENGL OPENGLES VULKAN WAYLAND KMSDRM DBUS IBUS RPI VIVANTE OFFSCREEN DUMMYVIDEO
      DUMMYAUDIO DISKAUDIO ALSA JACK ESD PIPEWIRE PULSEAUDIO ARTS NAS SNDIO OSS LIBSAMPLERATE
