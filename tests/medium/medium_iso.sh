@@ -18,7 +18,7 @@ check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; f
 # Rock Ridge: "mode links owner group size date name" of every file.
 xorriso -indev "$work/medium.iso" -find / -type f -exec lsdl -- 2>/dev/null > "$work/rr"
 # Joliet alone, as a reader without Rock Ridge sees the image.
-xorriso -rockridge off -indev "$work/medium.iso" -find / -type f -- 2>/dev/null > "$work/joliet"
+xorriso -read_fs norock -indev "$work/medium.iso" -find / -type f -- 2>/dev/null > "$work/joliet"
 
 mode_of() {  # mode_of PATH: the Rock Ridge mode of a file of the image
   grep -F -- "'$1'" "$work/rr" | awk '{print $1}' | head -n 1
