@@ -6,14 +6,15 @@
 # The program is linked to travel on a medium (tools/sdl/build-sdl.sh, tools/cd/): SDL is
 # built from Debian's own source package, so the machine's apt sources are given their
 # deb-src twin when they have none; the static FreeType, libpng, zlib and brotli come from
-# their -dev packages. bubblewrap and the base packages of tests/e2e/medium_e2e.sh let the
-# test run the medium in a root of nothing but a desktop's baseline; xorriso makes the image.
+# their -dev packages. bubblewrap and the base packages of tests/medium/medium_e2e.sh let the
+# test run the medium in a root of nothing but a desktop's baseline, strace shows it writes
+# nothing; xorriso makes the image.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libbrotli-dev
           fonts-dejavu-core fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
           xdg-utils x11-utils libx11-dev libxfixes-dev
           dpkg-dev libxext-dev libxrender-dev libxcursor-dev libxi-dev libxrandr-dev libxss-dev
-          bubblewrap xorriso
+          bubblewrap xorriso strace
           libc6 libx11-6 libx11-xcb1 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libxext6 libxrender1
           libxcursor1 libxfixes3 libxi6 libxrandr2 libxss1 dash coreutils)
 if [ "${1:-}" = bench ]; then

@@ -8,7 +8,7 @@
 # without an opener shows the failure box; Escape ends it with status 0; nothing is written.
 #   medium_e2e.sh BUILD_DIR
 set -uo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 medium="$build/cd"
 work=$(mktemp -d /tmp/welcome-medium.XXXXXX)
 failures=0
@@ -74,14 +74,19 @@ done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
 mkdir -p "$work/home" "$work/tmp" "$work/log" "$work/host"
 : > "$work/log/standin.log"
 
-# start_menu HOW: HOW is "host" (the medium started on this machine) or "root" (in the base
-# root). Leaves the window's geometry and the start-up time in milliseconds.
+# start_menu HOW: HOW is "host" (the medium started on this machine), "traced" (the same under
+# strace, every call that could write a file noted) or "root" (in the base root). Leaves the
+# window's geometry and the start-up time in milliseconds.
 start_menu() {
   local how=$1 began
   : > "$work/info"
   began=$(date +%s%N)
   if [ "$how" = host ]; then
     (cd "$work/host" && exec env HOME="$work/host" WELCOME_STANDIN_LOG="$work/log/host.log" "$medium/autorun.sh") &
+    menu_pid=$!
+  elif [ "$how" = traced ]; then
+    (cd "$work/host" && exec strace -f -qq -o "$work/trace" -e trace="$write_calls" \
+       env HOME="$work/host" "$medium/autorun.sh") &
     menu_pid=$!
   else
     bwrap --ro-bind "$root" / --ro-bind "$medium" /media/cd --bind "$work/log" /media/log \
@@ -149,6 +154,11 @@ window_picture() {  # window_picture FILE
   convert "$work/screen.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1"
 }
 
+# The system calls that make, change or remove a file, and those that open one with the right
+# to write.
+write_calls=open,openat,openat2,creat,mkdir,mkdirat,mknod,mknodat,rename,renameat,renameat2,unlink,unlinkat
+write_calls+=,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,chown,fchownat,lchown,utimensat
+
 # --- On the build machine --------------------------------------------------------------------
 check "the medium starts on the build machine" start_menu host
 host_w=$win_w; host_h=$win_h; host_ms=$startup_ms
@@ -204,6 +214,23 @@ check "HOME is still empty ($(cd "$work/home" && find . -mindepth 1 | head -n 5 
   test -z "$(find "$work/home" -mindepth 1 -print -quit)"
 check "nothing was written to /tmp ($(cd "$work/tmp" && find . -mindepth 1 ! -path ./.X11-unix ! -path "./.X11-unix/X$display_number" | head -n 5 | tr '\n' ' '))" \
   test -z "$(cd "$work/tmp" && find . -mindepth 1 ! -path ./.X11-unix ! -path "./.X11-unix/X$display_number" -print -quit)"
+
+# --- Every write, where the base root cannot show it ---------------------------------------------
+# The base root lets the program write only to HOME and /tmp. The same medium on the build
+# machine under strace: no call that creates, changes or removes a file, or opens one for
+# writing, succeeds anywhere.
+if strace -o /dev/null true 2>/dev/null; then
+  check "the medium starts under strace" start_menu traced
+  window_picture "$work/traced.png"
+  xdotool key Escape
+  wait_exit; status=$?
+  written=$(grep -vE '= -1 |^[0-9]+ +\+\+\+|^[0-9]+ +---' "$work/trace" |
+            grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^[0-9]+ +(creat|mkdir|mknod|rename|unlink|rmdir|link|symlink|truncate|chmod|fchmodat|chown|fchownat|lchown|utimensat)' |
+            grep -vE '"/dev/(null|tty|pts/[0-9]+)"' | head -n 5)
+  check "nothing is written anywhere ($written)" test -z "$written" -a "$status" = 0 -a -s "$work/trace"
+else
+  echo "strace cannot trace here: the system-call check of writes is left out"
+fi
 
 echo "start-up to a visible window: base root ${root_ms} ms, build machine ${host_ms} ms" \
      "(one run each, polled every 50 ms)"
