@@ -10,24 +10,16 @@
 set -uo pipefail
 build=$(cd "$1" && pwd)
 medium="$build/cd"
-work=$(mktemp -d /tmp/welcome-medium.XXXXXX)
-failures=0
-passes=0
+. "$(dirname "$0")/checks.sh" medium
 xvfb_pid=
 menu_pid=
 menus=()
 
-cleanup() {
+at_exit() {  # no menu or X server outlives the test
   for pid in "${menus[@]}" $xvfb_pid; do kill "$pid" 2>/dev/null; done
   sleep 0.5
   for pid in "${menus[@]}" $xvfb_pid; do kill -9 "$pid" 2>/dev/null; done
-  rm -rf "$work"
 }
-trap cleanup EXIT
-
-pass() { passes=$((passes + 1)); echo "ok: $*"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
-check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
 [ -x "$medium/welcome" ] && [ -x "$medium/autorun.sh" ] || { echo "FAILED: no staged medium in $medium"; exit 1; }
 
@@ -172,7 +164,7 @@ check "Escape ends it there with status 0 (got $status)" test "$status" = 0
 check "the medium starts through its autorun.sh in the base root" start_menu root
 if [ -z "$window" ]; then
   echo "what the program said:"; cat "$work/root-stderr"
-  echo "$passes passed, $((failures)) failed"
+  summary
   exit 1
 fi
 root_ms=$startup_ms
@@ -235,5 +227,4 @@ fi
 echo "start-up to a visible window: base root ${root_ms} ms, build machine ${host_ms} ms" \
      "(one run each, polled every 50 ms)"
 echo "peak resident memory at rest: base root ${root_kb:-?} kB, build machine ${host_kb:-?} kB"
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+summary

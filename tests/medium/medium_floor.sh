@@ -5,11 +5,7 @@
 #   medium_floor.sh PROGRAM
 set -uo pipefail
 program=$1
-failures=0
-passes=0
-pass() { passes=$((passes + 1)); echo "ok: $*"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
-check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+. "$(dirname "$0")/checks.sh" floor
 
 [ -x "$program" ] || { echo "FAILED: no program $program"; exit 1; }
 floor=2.34
@@ -39,5 +35,4 @@ check "it names no font file or font folder of the machine" \
   test -z "$(strings -a "$program" | grep -E '/usr/share/fonts|\.ttf$|fonts\.conf' | head -n 3)"
 check "it is stripped" test -z "$(readelf -S -W "$program" | grep -E ' \.(symtab|debug_[a-z]+) ')"
 echo "$(stat -c %s "$program") bytes"
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+summary

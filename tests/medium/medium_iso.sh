@@ -6,13 +6,7 @@
 set -uo pipefail
 cd_dir=$1
 make_iso=$2
-work=$(mktemp -d /tmp/welcome-iso.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-pass() { passes=$((passes + 1)); echo "ok: $*"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
-check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+. "$(dirname "$0")/checks.sh" iso
 
 "$make_iso" "$cd_dir" "$work/medium.iso" || { echo "FAILED: no image was written"; exit 1; }
 # Rock Ridge: "mode links owner group size date name" of every file.
@@ -38,5 +32,4 @@ check "the image holds every file of the medium" \
 for name in "/DirectXMedia/DirectX Media 6.1.exe" /QuickTime/QuickTimeInstaller.exe /.autorun /autorun.sh; do
   check "Joliet keeps the name $name" grep -qxF -- "'$name'" "$work/joliet"
 done
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+summary

@@ -5,13 +5,7 @@
 #   medium_noexec.sh CD_FOLDER
 set -uo pipefail
 cd_dir=$1
-work=$(mktemp -d /tmp/welcome-noexec.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-pass() { passes=$((passes + 1)); echo "ok: $*"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
-check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+. "$(dirname "$0")/checks.sh" noexec
 
 unshare -rm true 2>/dev/null || { echo "FAILED: no mount namespace can be made here (unshare -rm)"; exit 1; }
 # Only coreutils' dirname beside the stand-in dialog tools, so that the machine's own dialog
@@ -54,5 +48,4 @@ for c in "${cases[@]}"; do
     check "$what: nothing else is asked" test -z "$(ls "$work/shown")"
   fi
 done
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+summary
