@@ -29,6 +29,11 @@ while IFS= read -r -d '' f; do
 done < <(cd "$cd_dir" && find . -type f -print0 | sort -z)
 check "the image holds every file of the medium" \
   test "$(grep -c . "$work/rr")" = "$(cd "$cd_dir" && find . -type f | wc -l)"
+# What a reader copies off the image is the medium, byte for byte.
+xorriso -osirrox on -indev "$work/medium.iso" -extract / "$work/copy" >/dev/null 2>&1
+check "the files copied off the image are the medium's, byte for byte" diff -r "$cd_dir" "$work/copy"
+check "the program copied off the image can be run" test -x "$work/copy/welcome"
+chmod -R u+w "$work/copy"  # read-only as on the disc; the work folder goes at exit
 for name in "/DirectXMedia/DirectX Media 6.1.exe" /QuickTime/QuickTimeInstaller.exe /.autorun /autorun.sh; do
   check "Joliet keeps the name $name" grep -qxF -- "'$name'" "$work/joliet"
 done
