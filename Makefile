@@ -1,11 +1,12 @@
 # make run: install what is missing, build, run the menu from the staged CD folder.
 # make test: install what is missing, build, run every test.
 # make pictures: the README's pictures of the menu (docs/pictures/).
+# make iso: the ISO 9660 image of the staged medium (build/quillmoor.iso).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench pictures clean
+.PHONY: all deps configure build run test bench pictures iso clean
 
 all: build
 
@@ -33,6 +34,10 @@ bench: deps
 # The README's pictures, made by the snapshot tool from the real program on the headless display.
 pictures: build
 	@tools/make-pictures.sh $(BUILD) docs/pictures
+
+iso: build
+	@tools/cd/make-iso.sh $(BUILD)/cd $(BUILD)/quillmoor.iso
+	@echo "The medium's image: $(BUILD)/quillmoor.iso"
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-bench

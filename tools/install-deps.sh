@@ -6,19 +6,45 @@
 # window manager that the end-to-end tests run the menu under, as a user's desktop would;
 # x11-xserver-utils brings xrdb (the dense screen's end-to-end test sets Xft.dpi with it).
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev
           fonts-dejavu-core fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
           xdg-utils x11-utils x11-xserver-utils libx11-dev libxfixes-dev openbox)
 if [ "${1:-}" = bench ]; then
   packages+=(libpixman-1-dev libopencv-dev)
 fi
+# The program is linked to travel on a medium (tools/sdl/build-sdl.sh, cmake/Carried.cmake):
+# SDL is built from Debian's own source package, so the machine's apt sources are given their
+# deb-src twin when they have none (below); the static FreeType, libpng, zlib and brotli come
+# from their -dev packages. bubblewrap and the base packages of tests/medium/medium_e2e.sh let
+# the test run the medium in a root of nothing but a desktop's baseline, strace shows that it
+# writes nothing; xorriso makes the image.
+packages+=(zlib1g-dev libbrotli-dev dpkg-dev libxext-dev libxrender-dev libxcursor-dev libxi-dev libxrandr-dev
+           libxss-dev bubblewrap xorriso strace
+           libc6 libx11-6 libx11-xcb1 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libxext6 libxrender1
+           libxcursor1 libxfixes3 libxi6 libxrandr2 libxss1 dash coreutils)
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+update=0
+
+# deb-src entries beside the machine's own deb entries, for `apt-get source libsdl2`.
+if ! grep -Eqs '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+     /etc/apt/sources.list.d/*.sources; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/welcome-deb-src.sources >/dev/null
+  elif grep -Eqs '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list; then
+    sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' /etc/apt/sources.list |
+      $sudo tee /etc/apt/sources.list.d/welcome-deb-src.list >/dev/null
+  fi
+  update=1
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+[ ${#missing[@]} -eq 0 ] && [ "$update" = 0 ] && exit 0
+$sudo apt-get update -qq
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -228,7 +228,9 @@ Shape Triangle(double ax, double ay, double bx, double by, double cx, double cy)
 
 Shape Arc(double cx, double cy, double radius, double halfWidth, double fromDeg, double toDeg) {
   return [=](double x, double y) {
-    double d = std::hypot(x - cx, y - cy);
+    // Not std::hypot: the C library gave it a new version in 2.35, past the program's floor.
+    // The squares of the pixel offsets add up exactly, so the root is the same number.
+    double d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
     if (std::fabs(d - radius) > halfWidth) return false;
     double ang = std::atan2(y - cy, x - cx) * 180 / M_PI;
     if (ang < 0) ang += 360;

@@ -1,11 +1,10 @@
-// Text through FreeType and fontconfig: the face cache, metrics, glyph drawing with
-// grey-scale anti-aliasing, and TextOutA, ExtTextOutA, GetTextExtentPoint32A,
+// Text through FreeType with the faces the program carries: the face cache, metrics, glyph
+// drawing with grey-scale anti-aliasing, and TextOutA, ExtTextOutA, GetTextExtentPoint32A,
 // GetTextMetricsA, GetTextFaceA.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +48,6 @@ struct FontFace {
 
 namespace {
 
-constexpr const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kDefaultCellHeight = 16;
 
 FT_Library Library() {
@@ -61,102 +59,62 @@ FT_Library Library() {
   return library;
 }
 
+}  // namespace
+}  // namespace detail
+}  // namespace gdi
+
+// The faces linked into the program (CarriedFaces.c): Liberation Sans, regular and bold.
+extern "C" {
+extern const unsigned char welcome_face_sans_regular[];
+extern const unsigned char welcome_face_sans_regular_end[];
+extern const unsigned char welcome_face_sans_bold[];
+extern const unsigned char welcome_face_sans_bold_end[];
+}
+
+namespace gdi {
+namespace detail {
+namespace {
+
 struct Match {
-  std::string file;
-  int index = 0;
-  int weight = FC_WEIGHT_REGULAR;
-  int slant = FC_SLANT_ROMAN;
+  const unsigned char* data = nullptr;
+  size_t size = 0;
+  bool bold = false;
   std::string family;
   double widthScale = 1.0;
 };
 
-// The faces that dialog templates and programs name but that a Linux desktop seldom has.
-// Left to fontconfig they become its generic sans-serif (DejaVu Sans on Debian), which is
-// far wider than the faces the layouts were made for, so texts no longer fit their
-// controls. Each is asked for with the installed faces of the same advance widths first
-// (Liberation and Croscore are metric-compatible with the classic Arial, Times New Roman
-// and Courier New), then the generic family; a face of the name itself, when installed,
-// still comes first. The bitmap face of the classic dialogs sets its 8-point texts about
-// an eighth narrower than Arial does, and templates fit their controls to it to the pixel: its
-// substitute is drawn narrowed by that much, so that the texts keep to their lines.
-const char* const kSansLike[] = {"Liberation Sans", "Arimo", nullptr};
-const char* const kSerifLike[] = {"Liberation Serif", "Tinos", nullptr};
-const char* const kMonoLike[] = {"Liberation Mono", "Cousine", nullptr};
+// Every face is drawn with the faces the program carries, never with one of the machine's:
+// the menu looks the same, to the pixel, whatever fonts the machine has, or none. Liberation
+// Sans has the advance widths of the classic Arial, which the faces that dialog templates and
+// programs name (Tahoma, MS Sans Serif, MS Shell Dlg...) were laid out close to. The bitmap
+// face of the classic dialogs sets its 8-point texts about an eighth narrower than Arial
+// does, and templates fit their controls to it to the pixel: for its names the face is drawn
+// narrowed by that much, so that the texts keep to their lines. Italics are slanted from the
+// upright faces.
+constexpr const char* kCarriedFamily = "Liberation Sans";
 
-struct Substitution {
+struct Narrowed {
   const char* face;
-  const char* const* families;
   double widthScale;
 };
 
 constexpr double kBitmapSansWidth = 0.88;
 
-const Substitution kSubstitutions[] = {
-    {"MS Sans Serif", kSansLike, kBitmapSansWidth},
-    {"MS Shell Dlg", kSansLike, kBitmapSansWidth},
-    {"MS Shell Dlg 2", kSansLike, 1.0},
-    {"Microsoft Sans Serif", kSansLike, 1.0},
-    {"Tahoma", kSansLike, 1.0},
-    {"Segoe UI", kSansLike, 1.0},
-    {"Arial", kSansLike, 1.0},
-    {"Helvetica", kSansLike, 1.0},
-    {"System", kSansLike, 1.0},
-    {"MS Serif", kSerifLike, 1.0},
-    {"Times New Roman", kSerifLike, 1.0},
-    {"Times", kSerifLike, 1.0},
-    {"Courier New", kMonoLike, 1.0},
-    {"Courier", kMonoLike, 1.0},
+const Narrowed kNarrowed[] = {
+    {"MS Sans Serif", kBitmapSansWidth},
+    {"MS Shell Dlg", kBitmapSansWidth},
 };
 
-const Substitution* SubstitutionOf(const char* face) {
-  for (const Substitution& s : kSubstitutions)
-    if (strcasecmp(face, s.face) == 0) return &s;
-  return nullptr;
-}
-
-bool FindFont(const LOGFONTA& lf, Match* m) {
-  static bool ready = FcInit() == FcTrue;
-  if (!ready) return false;
-  FcPattern* pat = FcPatternCreate();
-  if (pat == nullptr) return false;
+void FindFont(const LOGFONTA& lf, Match* m) {
   char face[LF_FACESIZE + 1] = {};
   std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
-  const Substitution* substitution = nullptr;
-  if (face[0] != '\0') {
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
-    substitution = SubstitutionOf(face);
-    if (substitution != nullptr)
-      for (const char* const* f = substitution->families; *f != nullptr; ++f)
-        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(*f));
-  }
-  bool fixed = (lf.lfPitchAndFamily & 3) == 1 || (lf.lfPitchAndFamily & 0xF0) == 0x30;
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
-  FcPatternAddInteger(pat, FC_WEIGHT, lf.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pat, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pat, &result);
-  FcPatternDestroy(pat);
-  if (found == nullptr) return false;
-  FcChar8* file = nullptr;
-  bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
-  if (ok) {
-    m->file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(found, FC_INDEX, 0, &m->index);
-    FcPatternGetInteger(found, FC_WEIGHT, 0, &m->weight);
-    FcPatternGetInteger(found, FC_SLANT, 0, &m->slant);
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr)
-      m->family = reinterpret_cast<const char*>(family);
-    // Narrowed only when a substitute stands in, not the face itself.
-    if (substitution != nullptr && strcasecmp(m->family.c_str(), face) != 0)
-      for (const char* const* f = substitution->families; *f != nullptr; ++f)
-        if (strcasecmp(m->family.c_str(), *f) == 0) m->widthScale = substitution->widthScale;
-  }
-  FcPatternDestroy(found);
-  return ok;
+  m->bold = lf.lfWeight >= FW_SEMIBOLD;
+  m->data = m->bold ? welcome_face_sans_bold : welcome_face_sans_regular;
+  m->size = static_cast<size_t>(m->bold ? welcome_face_sans_bold_end - welcome_face_sans_bold
+                                        : welcome_face_sans_regular_end - welcome_face_sans_regular);
+  m->family = kCarriedFamily;
+  for (const Narrowed& n : kNarrowed)
+    if (strcasecmp(face, n.face) == 0) m->widthScale = n.widthScale;
 }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
@@ -234,19 +192,14 @@ FontFace* Open(const LOGFONTA& lf) {
   if (it != cache.end()) return it->second.get();
   auto f = std::make_unique<FontFace>();
   Match m;
+  FindFont(lf, &m);
   FT_Library lib = Library();
-  if (lib != nullptr && FindFont(lf, &m)) {
-    if (FT_New_Face(lib, m.file.c_str(), m.index, &f->face) != 0) f->face = nullptr;
-  }
-  if (f->face == nullptr && lib != nullptr) {
-    m = Match();
-    m.family = "DejaVu Sans";
-    if (FT_New_Face(lib, kFallbackFile, 0, &f->face) != 0) f->face = nullptr;
-  }
+  if (lib == nullptr || FT_New_Memory_Face(lib, m.data, static_cast<FT_Long>(m.size), 0, &f->face) != 0)
+    f->face = nullptr;
   if (f->face == nullptr) return nullptr;
-  f->family = m.family.empty() && f->face->family_name != nullptr ? f->face->family_name : m.family;
-  f->synthBold = lf.lfWeight >= FW_SEMIBOLD && m.weight < FC_WEIGHT_DEMIBOLD;
-  f->synthItalic = lf.lfItalic && m.slant == FC_SLANT_ROMAN;
+  f->family = m.family;
+  f->synthBold = lf.lfWeight >= FW_SEMIBOLD && !m.bold;
+  f->synthItalic = lf.lfItalic != 0;
   f->widthScale = m.widthScale;
   Measure(*f, lf);
   FontFace* raw = f.get();

@@ -1,7 +1,9 @@
 # Stages the CD folder: the menu program (when it is built), the demo stand-ins under the
 # file names the menu starts, the sample movies folder and the autostart files.
 # Run with -DSOURCE=<tools/cd> -DCD=<build/cd> [-DWELCOME=<path of the welcome program>]
-#          [-DCONVERT=<ImageMagick convert>].
+#          [-DSTRIP=<strip>] [-DCONVERT=<ImageMagick convert>] [-DLICENSES=<name=file|...>].
+# The program goes on the medium stripped; the licences of what it carries (its faces, the
+# libraries linked into it) go to Licenses/.
 cmake_minimum_required(VERSION 3.20)
 
 set(exec_perms OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -50,6 +52,25 @@ if(CONVERT AND NOT EXISTS "${CD}/Movies/sample.gif")
   endif()
 endif()
 
+string(REPLACE "|" ";" LICENSES "${LICENSES}")
+foreach(entry IN LISTS LICENSES)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 name)
+  list(GET pair 1 from)
+  if(EXISTS "${from}")
+    stage_file("${from}" "${CD}/Licenses/${name}")
+  endif()
+endforeach()
+
 if(WELCOME AND EXISTS "${WELCOME}")
-  stage_file("${WELCOME}" "${CD}/welcome" EXECUTABLE)
+  if(STRIP)
+    execute_process(COMMAND "${STRIP}" --strip-all -o "${CD}/welcome.part" "${WELCOME}" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "could not strip ${WELCOME}")
+    endif()
+    stage_file("${CD}/welcome.part" "${CD}/welcome" EXECUTABLE)
+    file(REMOVE "${CD}/welcome.part")
+  else()
+    stage_file("${WELCOME}" "${CD}/welcome" EXECUTABLE)
+  endif()
 endif()

@@ -121,50 +121,44 @@ SIZE SampleExtent(const char* face, LONG height, LONG weight, BYTE pitchAndFamil
   return size;
 }
 
-TEST_F(Text, ClassicFacesThatAreNotInstalledTakeTheirMetricCompatibleSubstitute) {
+// Every face is drawn with the Liberation Sans the program carries, whatever the machine has:
+// the classic faces take its advance widths, the bitmap sans-serif of the classic dialogs
+// narrowed by about an eighth.
+TEST_F(Text, EveryFaceIsTheCarriedLiberationSans) {
   struct Case {
     const char* face;
-    const char* substitute;  // what is asked for in its place when installed
-    const char* generic;     // what is left otherwise
     LONG height, weight;
     BYTE pitchAndFamily;
-    bool narrowed;  // the classic bitmap sans-serif: drawn narrower than its substitute
+    bool narrowed;  // the classic bitmap sans-serif: drawn narrower than Liberation Sans
   };
   const BYTE kFixedModern = 0x01 | 0x30;  // fixed pitch, modern family
   const Case cases[] = {
-      {"MS Sans Serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, true},
-      {"ms sans serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, true},
-      {"MS Shell Dlg", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, true},
-      {"MS Shell Dlg 2", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, false},
-      {"Microsoft Sans Serif", "Liberation Sans", "sans-serif", -11, FW_NORMAL, 0, false},
-      {"Tahoma", "Liberation Sans", "sans-serif", 20, FW_BOLD, 0, false},
-      {"Arial", "Liberation Sans", "sans-serif", -13, FW_NORMAL, 0, false},
-      {"System", "Liberation Sans", "sans-serif", 16, FW_BOLD, 0, false},
-      {"Times New Roman", "Liberation Serif", "sans-serif", -13, FW_NORMAL, 0, false},
-      {"Courier New", "Liberation Mono", "monospace", -13, FW_NORMAL, kFixedModern, false},
+      {"MS Sans Serif", -11, FW_NORMAL, 0, true},
+      {"ms sans serif", -11, FW_NORMAL, 0, true},
+      {"MS Shell Dlg", -11, FW_BOLD, 0, true},
+      {"MS Shell Dlg 2", -11, FW_NORMAL, 0, false},
+      {"Microsoft Sans Serif", -11, FW_NORMAL, 0, false},
+      {"Tahoma", 20, FW_BOLD, 0, false},
+      {"Arial", -13, FW_NORMAL, 0, false},
+      {"System", 16, FW_BOLD, 0, false},
+      {"Times New Roman", -13, FW_NORMAL, 0, false},
+      {"Courier New", -13, FW_NORMAL, kFixedModern, false},
+      {"DejaVu Sans", -13, FW_NORMAL, 0, false},
+      {"NoSuchFaceAnywhere", -11, FW_NORMAL, 0, false},
+      {"", -11, FW_BOLD, 0, false},
   };
   for (const Case& k : cases) {
-    SIZE classic = SampleExtent(k.face, k.height, k.weight, k.pitchAndFamily);
-    SIZE substitute = SampleExtent(k.substitute, k.height, k.weight, k.pitchAndFamily);
-    SIZE generic = SampleExtent(k.generic, k.height, k.weight, k.pitchAndFamily);
-    bool installed = substitute.cx != generic.cx;
-    EXPECT_EQ(classic.cy, substitute.cy) << k.face;
-    if (k.narrowed && installed) {
+    SIZE asked = SampleExtent(k.face, k.height, k.weight, k.pitchAndFamily);
+    SIZE carried = SampleExtent("Liberation Sans", k.height, k.weight);
+    EXPECT_EQ(asked.cy, carried.cy) << k.face;
+    if (k.narrowed) {
       // About an eighth narrower, never as narrow as three quarters.
-      EXPECT_LT(classic.cx, substitute.cx * 92 / 100) << k.face;
-      EXPECT_GT(classic.cx, substitute.cx * 84 / 100) << k.face;
-      continue;
-    }
-    EXPECT_EQ(classic.cx, substitute.cx) << k.face;
-    // A substitute that is not installed resolves to the generic family itself.
-    if (!installed) {
-      EXPECT_EQ(classic.cx, generic.cx) << k.face << ": " << k.substitute << " missing, the generic family";
-    } else if (std::strcmp(k.generic, "sans-serif") == 0 && std::strcmp(k.substitute, "Liberation Sans") == 0) {
-      EXPECT_LT(classic.cx, generic.cx) << k.face << " takes the narrower face, not the generic sans-serif";
+      EXPECT_LT(asked.cx, carried.cx * 92 / 100) << k.face;
+      EXPECT_GT(asked.cx, carried.cx * 84 / 100) << k.face;
+    } else {
+      EXPECT_EQ(asked.cx, carried.cx) << k.face;
     }
   }
-  // A face nobody substitutes is left to the generic family.
-  EXPECT_EQ(SampleExtent("NoSuchFaceAnywhere", -11, FW_NORMAL).cx, SampleExtent("sans-serif", -11, FW_NORMAL).cx);
 }
 
 // Every size and face asked for opens a face of its own; those no font uses any more go once

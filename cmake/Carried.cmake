@@ -1,0 +1,53 @@
+# What the program carries so that it runs on a desktop we never saw: a static SDL2 built
+# from Debian's source package with only the menu's parts (tools/sdl/build-sdl.sh), the static
+# FreeType, libpng, zlib and brotli of their Debian -dev packages, and the two faces of the
+# menu's texts (platform/gdi/CarriedFaces.c). The menu program itself also links the C++
+# runtime statically (app/CMakeLists.txt); what is left for the machine is the C library and,
+# loaded by SDL at run time, the X11 client libraries.
+
+# SDL2: built once per build folder, at configure time, with this build's C compiler.
+set(WELCOME_SDL_DIR ${CMAKE_BINARY_DIR}/sdl)
+message(STATUS "Static SDL2 from Debian's source package in ${WELCOME_SDL_DIR}")
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/sdl/build-sdl.sh ${WELCOME_SDL_DIR} ${CMAKE_C_COMPILER} 2
+                RESULT_VARIABLE _sdl_rc)
+if(NOT _sdl_rc EQUAL 0)
+  message(FATAL_ERROR "The static SDL2 could not be built (tools/sdl/build-sdl.sh, logs in ${WELCOME_SDL_DIR})")
+endif()
+add_library(welcome_sdl2 STATIC IMPORTED GLOBAL)
+set_target_properties(welcome_sdl2 PROPERTIES
+  IMPORTED_LOCATION ${WELCOME_SDL_DIR}/install/lib/libSDL2.a
+  INTERFACE_INCLUDE_DIRECTORIES "${WELCOME_SDL_DIR}/install/include;${WELCOME_SDL_DIR}/install/include/SDL2"
+  INTERFACE_COMPILE_DEFINITIONS _REENTRANT
+  INTERFACE_LINK_LIBRARIES "Threads::Threads;${CMAKE_DL_LIBS};m")
+
+# FreeType and libpng with what they need, as static archives of the Debian -dev packages.
+function(welcome_static_archive var name)
+  find_library(${var} NAMES lib${name}.a)
+  if(NOT ${var})
+    message(FATAL_ERROR "lib${name}.a not found (tools/install-deps.sh installs its -dev package)")
+  endif()
+  mark_as_advanced(${var})
+endfunction()
+welcome_static_archive(WELCOME_FREETYPE_A freetype)
+welcome_static_archive(WELCOME_PNG_A png16)
+welcome_static_archive(WELCOME_Z_A z)
+welcome_static_archive(WELCOME_BROTLIDEC_A brotlidec)
+welcome_static_archive(WELCOME_BROTLICOMMON_A brotlicommon)
+pkg_check_modules(WELCOME_FT_HEADERS REQUIRED freetype2)
+find_path(WELCOME_PNG_INCLUDE png.h)
+add_library(welcome_png INTERFACE)
+target_include_directories(welcome_png INTERFACE ${WELCOME_PNG_INCLUDE})
+target_link_libraries(welcome_png INTERFACE ${WELCOME_PNG_A} ${WELCOME_Z_A} m)
+add_library(welcome_freetype INTERFACE)
+target_include_directories(welcome_freetype INTERFACE ${WELCOME_FT_HEADERS_INCLUDE_DIRS})
+target_link_libraries(welcome_freetype INTERFACE ${WELCOME_FREETYPE_A} welcome_png ${WELCOME_BROTLIDEC_A}
+                      ${WELCOME_BROTLICOMMON_A})
+
+# The faces: Liberation Sans regular and bold from fonts-liberation, and its licence, which
+# the staged medium carries beside the program.
+find_file(WELCOME_FACE_SANS_REGULAR LiberationSans-Regular.ttf PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH)
+find_file(WELCOME_FACE_SANS_BOLD LiberationSans-Bold.ttf PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH)
+if(NOT WELCOME_FACE_SANS_REGULAR OR NOT WELCOME_FACE_SANS_BOLD)
+  message(FATAL_ERROR "Liberation Sans not found (tools/install-deps.sh installs fonts-liberation)")
+endif()
+set(WELCOME_FACE_LICENSE /usr/share/doc/fonts-liberation/copyright)

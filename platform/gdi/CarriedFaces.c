@@ -1,0 +1,17 @@
+/* The faces the program carries, linked in from the font files of the build machine's
+ * fonts-liberation package (the paths come from CMake): Liberation Sans regular and bold.
+ * Text.cpp opens them from memory; no face is ever looked up on the machine that runs the
+ * program. */
+#define CARRY(name, file)                                                      \
+  __asm__(".section .rodata." #name ",\"a\",@progbits\n"                       \
+          ".balign 16\n"                                                       \
+          ".globl " #name "\n.hidden " #name "\n.type " #name ",@object\n"     \
+          #name ":\n"                                                          \
+          ".incbin \"" file "\"\n"                                             \
+          ".globl " #name "_end\n.hidden " #name "_end\n"                      \
+          #name "_end:\n"                                                      \
+          ".byte 0\n"                                                          \
+          ".previous\n")
+
+CARRY(welcome_face_sans_regular, WELCOME_FACE_SANS_REGULAR);
+CARRY(welcome_face_sans_bold, WELCOME_FACE_SANS_BOLD);

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# The staged medium on a desktop that has nothing but the baseline every Linux desktop has:
+# a bubblewrap root holding only the files of the Debian packages of the C library, the X11
+# client libraries, dash and coreutils (no C++ runtime, SDL, FreeType, fontconfig, libpng,
+# zlib or font), the medium read-only at /media/cd, an empty HOME, and the socket of a private
+# Xvfb. Started through its autorun.sh, the menu shows the same window, to the pixel, as the
+# same medium started on the build machine; a button starts its stand-in; "Explore Movies"
+# without an opener shows the failure box; Escape ends it with status 0; nothing is written.
+#   medium_e2e.sh BUILD_DIR
+set -uo pipefail
+build=$(cd "$1" && pwd)
+medium="$build/cd"
+. "$(dirname "$0")/checks.sh" medium
+xvfb_pid=
+menu_pid=
+menus=()
+
+at_exit() {  # no menu or X server outlives the test
+  for pid in "${menus[@]}" $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  sleep 0.5
+  for pid in "${menus[@]}" $xvfb_pid; do kill -9 "$pid" 2>/dev/null; done
+}
+
+[ -x "$medium/welcome" ] && [ -x "$medium/autorun.sh" ] || { echo "FAILED: no staged medium in $medium"; exit 1; }
+
+# --- The base root ---------------------------------------------------------------------------
+# Every file the packages installed, laid out as a merged-/usr Debian system is. Nothing else:
+# no ld.so.cache, no passwd, no fonts, no fontconfig configuration.
+base_packages=(libc6 libx11-6 libx11-xcb1 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libxext6 libxrender1
+               libxcursor1 libxfixes3 libxi6 libxrandr2 libxss1 dash coreutils)
+root="$work/root"
+mkdir -p "$root/usr/bin" "$root/usr/sbin" "$root/usr/lib" "$root/usr/lib64"
+for d in bin sbin lib lib64; do ln -s "usr/$d" "$root/$d"; done
+for p in "${base_packages[@]}"; do
+  dpkg -L "$p" >/dev/null 2>&1 || { echo "FAILED: the package $p is not installed (tools/install-deps.sh)"; exit 1; }
+  dpkg -L "$p"
+done | while IFS= read -r path; do
+  if [ -L "$path" ] || [ -f "$path" ]; then printf '%s\n' "${path#/}"; fi
+done | sort -u > "$work/files"
+tar -C / --no-recursion -cf - -T "$work/files" | tar -C "$root" --keep-directory-symlink -xf -
+mkdir -p "$root/media/cd" "$root/media/log" "$root/home/user" "$root/tmp" "$root/proc" "$root/dev"
+check "the base root holds no font, fontconfig, SDL, FreeType, libpng, zlib or C++ runtime" \
+  test -z "$(cd "$root" && find . \( -iname '*.ttf' -o -iname '*.otf' -o -iname '*.pcf*' -o -name 'fonts' \
+    -o -name 'libfontconfig*' -o -name 'libSDL2*' -o -name 'libfreetype*' -o -name 'libpng*' -o -name 'libz.so*' \
+    -o -name 'libstdc++*' -o -name 'libgcc_s*' \) -print -quit)"
+
+# --- The screen ------------------------------------------------------------------------------
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then echo "FAILED: Xvfb did not start"; exit 1; fi
+display_number=$(head -n 1 "$work/display")
+export DISPLAY=":$display_number"
+socket="/tmp/.X11-unix/X$display_number"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Control rectangles in client pixels, from the same program on the headless display.
+declare -A left top width height
+while read -r id l t w h; do
+  [ "$id" = client ] && continue
+  left[$id]=$l; top[$id]=$t; width[$id]=$w; height[$id]=$h
+done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
+
+mkdir -p "$work/home" "$work/tmp" "$work/log" "$work/host"
+: > "$work/log/standin.log"
+
+# start_menu HOW: HOW is "host" (the medium started on this machine), "traced" (the same under
+# strace, every call that could write a file noted) or "root" (in the base root). Leaves the
+# window's geometry and the start-up time in milliseconds.
+start_menu() {
+  local how=$1 began
+  : > "$work/info"
+  began=$(date +%s%N)
+  if [ "$how" = host ]; then
+    (cd "$work/host" && exec env HOME="$work/host" WELCOME_STANDIN_LOG="$work/log/host.log" "$medium/autorun.sh") &
+    menu_pid=$!
+  elif [ "$how" = traced ]; then
+    (cd "$work/host" && exec strace -f -qq -o "$work/trace" -e trace="$write_calls" \
+       env HOME="$work/host" "$medium/autorun.sh") &
+    menu_pid=$!
+  else
+    bwrap --ro-bind "$root" / --ro-bind "$medium" /media/cd --bind "$work/log" /media/log \
+      --bind "$work/home" /home/user --bind "$work/tmp" /tmp --ro-bind "$socket" "$socket" \
+      --proc /proc --dev /dev --unshare-all --die-with-parent --clearenv \
+      --setenv HOME /home/user --setenv PATH /usr/bin:/bin --setenv DISPLAY "$DISPLAY" \
+      --setenv WELCOME_STANDIN_LOG /media/log/standin.log --chdir /home/user \
+      --info-fd 4 /media/cd/autorun.sh 4> "$work/info" 2> "$work/root-stderr" &
+    menu_pid=$!
+  fi
+  menus+=("$menu_pid")
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  startup_ms=$((($(date +%s%N) - began) / 1000000))
+  [ -n "$window" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  win_x=$X; win_y=$Y; win_w=$WIDTH; win_h=$HEIGHT
+  sleep 0.5
+}
+
+program_pid() {  # the menu's process as this machine sees it (bwrap starts it under a reaper)
+  local pid=$menu_pid
+  if [ -s "$work/info" ]; then pid=$(sed -n 's/.*"child-pid": *\([0-9]*\).*/\1/p' "$work/info"); fi
+  for _ in 1 2 3; do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = welcome ] && break
+    pid=$(cat /proc/"$pid"/task/*/children 2>/dev/null | awk '{print $1; exit}')
+    [ -n "$pid" ] || break
+  done
+  echo "$pid"
+}
+
+peak_kb() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$(program_pid)/status" 2>/dev/null; }
+
+wait_exit() {
+  for _ in $(seq 100); do
+    if ! kill -0 "$menu_pid" 2>/dev/null; then wait "$menu_pid"; local status=$?; menu_pid=; return $status; fi
+    sleep 0.1
+  done
+  kill -KILL "$menu_pid" 2>/dev/null
+  wait "$menu_pid" 2>/dev/null
+  menu_pid=
+  return 124
+}
+
+wait_for_focus() {
+  for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+wait_for_line() {  # wait_for_line FILE TEXT
+  for _ in $(seq 80); do grep -qF -- "$2" "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+centre() { echo $((win_x + left[$1] + width[$1] / 2)) $((win_y + top[$1] + height[$1] / 2)); }
+
+# The window at rest, the pointer away from every control.
+window_picture() {  # window_picture FILE
+  xdotool mousemove $((win_x + win_w / 2)) $((win_y + win_h - 20)); sleep 0.5
+  import -window root "$work/screen.png" 2>/dev/null
+  convert "$work/screen.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1"
+}
+
+# The system calls that make, change or remove a file, and those that open one with the right
+# to write.
+write_calls=open,openat,openat2,creat,mkdir,mkdirat,mknod,mknodat,rename,renameat,renameat2,unlink,unlinkat
+write_calls+=,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,chown,fchownat,lchown,utimensat
+
+# --- On the build machine --------------------------------------------------------------------
+check "the medium starts on the build machine" start_menu host
+host_w=$win_w; host_h=$win_h; host_ms=$startup_ms
+window_picture "$work/host.png"
+host_kb=$(peak_kb)
+xdotool key Escape
+wait_exit; status=$?
+check "Escape ends it there with status 0 (got $status)" test "$status" = 0
+
+# --- In the base root ------------------------------------------------------------------------
+check "the medium starts through its autorun.sh in the base root" start_menu root
+if [ -z "$window" ]; then
+  echo "what the program said:"; cat "$work/root-stderr"
+  summary
+  exit 1
+fi
+root_ms=$startup_ms
+check "its window has the size it has on the build machine ($win_w x $win_h, there $host_w x $host_h)" \
+  test "$win_w" = "$host_w" -a "$win_h" = "$host_h"
+window_picture "$work/root.png"
+root_kb=$(peak_kb)
+differ=$(compare -metric AE "$work/root.png" "$work/host.png" null: 2>&1)
+check "its window shows the same pixels as on the build machine ($differ differ)" test "$differ" = 0
+[ "${WELCOME_KEEP_PICTURES:-}" ] && cp "$work/root.png" "$work/host.png" "$WELCOME_KEEP_PICTURES/"
+
+read -r cx cy < <(centre 1000)
+xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
+check "a button starts its stand-in from the medium" wait_for_line "$work/log/standin.log" "$(printf 'setup.exe\t/media/cd/Quillmoor')"
+sleep 5.5  # the menu's pause after a launch
+
+# "Explore Movies" goes to the desktop's opener, which the base root does not have.
+read -r cx cy < <(centre 1007)
+xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
+box=
+for _ in $(seq 50); do
+  box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+check "\"Explore Movies\" without an opener shows the failure box" test -n "$box"
+if [ -n "$box" ]; then
+  check "the failure box takes the keyboard" wait_for_focus "$box"
+  xdotool key Return; sleep 0.5
+  check "Enter closes the box" test -z "$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$")"
+fi
+sleep 5.5
+check "the menu is still running" kill -0 "$menu_pid"
+xdotool key Escape
+wait_exit; status=$?
+check "Escape ends the program with status 0 (got $status)" test "$status" = 0
+check "it printed nothing ($(head -c 300 "$work/root-stderr"))" test ! -s "$work/root-stderr"
+check "HOME is still empty ($(cd "$work/home" && find . -mindepth 1 | head -n 5 | tr '\n' ' '))" \
+  test -z "$(find "$work/home" -mindepth 1 -print -quit)"
+check "nothing was written to /tmp ($(cd "$work/tmp" && find . -mindepth 1 ! -path ./.X11-unix ! -path "./.X11-unix/X$display_number" | head -n 5 | tr '\n' ' '))" \
+  test -z "$(cd "$work/tmp" && find . -mindepth 1 ! -path ./.X11-unix ! -path "./.X11-unix/X$display_number" -print -quit)"
+
+# --- Every write, where the base root cannot show it ---------------------------------------------
+# The base root lets the program write only to HOME and /tmp. The same medium on the build
+# machine under strace: no call that creates, changes or removes a file, or opens one for
+# writing, succeeds anywhere.
+if strace -o /dev/null true 2>/dev/null; then
+  check "the medium starts under strace" start_menu traced
+  window_picture "$work/traced.png"
+  xdotool key Escape
+  wait_exit; status=$?
+  written=$(grep -vE '= -1 |^[0-9]+ +\+\+\+|^[0-9]+ +---' "$work/trace" |
+            grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^[0-9]+ +(creat|mkdir|mknod|rename|unlink|rmdir|link|symlink|truncate|chmod|fchmodat|chown|fchownat|lchown|utimensat)' |
+            grep -vE '"/dev/(null|tty|pts/[0-9]+)"' | head -n 5)
+  check "nothing is written anywhere ($written)" test -z "$written" -a "$status" = 0 -a -s "$work/trace"
+else
+  echo "strace cannot trace here: the system-call check of writes is left out"
+fi
+
+echo "start-up to a visible window: base root ${root_ms} ms, build machine ${host_ms} ms" \
+     "(one run each, polled every 50 ms)"
+echo "peak resident memory at rest: base root ${root_kb:-?} kB, build machine ${host_kb:-?} kB"
+summary
