@@ -78,7 +78,13 @@ double Run(const std::vector<std::string>& args, long* peakKiB) {
   kill(pid, SIGTERM);
   int status = 0;
   struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
+  // A program that does not end within five seconds of the signal is ended.
+  for (int i = 0; i < 500 && wait4(pid, &status, WNOHANG, &usage) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (kill(pid, 0) == 0) {
+    kill(pid, SIGKILL);
+    wait4(pid, &status, 0, &usage);
+  }
   *peakKiB = usage.ru_maxrss;
   return seconds;
 }

@@ -276,6 +276,10 @@ xdotool key Return
 wait_exit; status=$?
 check "Enter on the default \"Close\" ends the program with status 0 and nothing on standard error (got $status)" \
   test "$status" = 0 -a ! -s "$work/stderr"
+check "the menu starts for the end of the session" start_menu
+kill -TERM "$menu_pid"
+wait_exit; status=$?
+check "SIGTERM, as at the end of a session, ends the idle menu with status 0 (got $status)" test "$status" = 0
 
 # --- What only a real desktop shows ---------------------------------------------------------
 if [ -n "$wm" ]; then

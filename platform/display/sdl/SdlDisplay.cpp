@@ -8,6 +8,9 @@
 // Xlib's macros that clash with the display's names.
 #undef None
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -15,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/Backends.h"
@@ -106,7 +110,9 @@ class SdlDisplay final : public Display {
 
   Surface* GetSurface(int id) override {
     Win* w = Find(id);
-    return w ? &w->surface : nullptr;
+    if (!w) return nullptr;
+    EnsurePixels(*w);
+    return &w->surface;
   }
 
   void MoveResize(int id, int x, int y, int w, int h) override {
@@ -359,6 +365,7 @@ class SdlDisplay final : public Display {
 
   // Makes the desktop window of a display window, as it stands now.
   bool Realize(Win& win) {
+    EnsurePixels(win);
     const WindowOptions& options = win.options;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!options.decorated || options.popup) flags |= SDL_WINDOW_BORDERLESS;
@@ -381,6 +388,12 @@ class SdlDisplay final : public Display {
     return true;
   }
 
+  static void EnsurePixels(Win& w) {
+    if (!w.pixels.empty()) return;
+    w.pixels.assign(static_cast<size_t>(w.surface.width) * static_cast<size_t>(w.surface.height), 0);
+    w.surface.pixels = w.pixels.empty() ? nullptr : w.pixels.data();
+  }
+
   static void ApplyIcon(Win& w) {
     if (SDL_Surface* s = SurfaceOfImage(w.icon)) {
       SDL_SetWindowIcon(w.sdl, s);
@@ -398,7 +411,13 @@ class SdlDisplay final : public Display {
     return it == bySdl_.end() ? 0 : it->second;
   }
 
+  // A window not yet on the desktop that holds no pixels gets them when first asked for: the
+  // tooltips a program makes and never shows cost no memory.
   static void Resize(Win& w, int width, int height) {
+    if (!w.sdl && w.pixels.empty()) {
+      w.surface = Surface{nullptr, width, height, width};
+      return;
+    }
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     int keepW = std::min(width, w.surface.width), keepH = std::min(height, w.surface.height);
     for (int row = 0; row < keepH; ++row) {
@@ -646,8 +665,41 @@ class SdlDisplay final : public Display {
 
 std::string LastSdlError() { return SdlError(); }
 
+namespace {
+
+// The end of the session (SIGTERM, SIGHUP) or an interrupt from a terminal (SIGINT) ends the
+// program as a Quit event does. SDL's own handlers only mark the quit for its next pump, and
+// an idle menu waits for the X server without a deadline: the signal would not be seen until
+// the next input. Here the signals are taken by a thread of their own (they are blocked
+// everywhere else) and posted as SDL_QUIT, which SDL's wakeup brings to the waiting loop at
+// once. Programs the menu starts get the default handling and an empty mask (Spawn sets them).
+void QuitOnTerminationSignals() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGHUP);
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  std::thread([set] {
+    for (;;) {
+      int sig = 0;
+      if (sigwait(&set, &sig) != 0) continue;
+      SDL_Event quit;
+      SDL_zero(quit);
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }).detach();
+}
+
+}  // namespace
+
 std::unique_ptr<Display> CreateSdl() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -678,6 +730,7 @@ std::unique_ptr<Display> CreateSdl() {
   }
   SdlError().clear();
   SDL_StopTextInput();
+  QuitOnTerminationSignals();
   return std::make_unique<SdlDisplay>();
 }
 
