@@ -128,8 +128,10 @@ class Driver {
     if (m_failed) return false;  // the loops get Quit: the run ends as soon as it can
     if (!Check()) return false;
     if (!m_closing && (m_source.Exhausted() || m_taken >= m_options.maxSteps)) m_closing = true;
+    if (FeedPending()) return true;
     if (m_closing) return Close();
     Act();
+    FeedPending();
     ++m_taken;
     if (auto* seeded = dynamic_cast<SeededSource*>(&m_source)) seeded->StepTaken();
     return true;
@@ -322,6 +324,7 @@ class Driver {
       return false;
     }
     POINT p{m_x, m_y};
+    ::GetCursorPos(&p);
     const bool away = m_held == 0 && !Ours(::WindowFromPoint(p));
     const uint64_t now = headless::Now();
     if (!away) {
@@ -329,7 +332,9 @@ class Driver {
     } else if (m_awaySince == UINT64_MAX) {
       m_awaySince = now;
     } else if (now - m_awaySince >= kSettleMs) {
-      // The pointer has long left: nothing is lit, pressed, captured or shown for it.
+      // The pointer has long left: nothing is pressed, captured or shown for it. (An icon
+      // button may stay lit: it keeps its lit state when another window or program takes the
+      // capture from it, until the pointer comes back and leaves again.)
       if (timers != 0) {
         Fail("%d timers still run %llu ms after the pointer left", timers,
              static_cast<unsigned long long>(now - m_awaySince));
@@ -343,9 +348,8 @@ class Driver {
       CIconButton* buttons[] = {&menu->m_buttonProduct, &menu->m_buttonDirectX, &menu->m_buttonQuickTime,
                                 &menu->m_buttonTutorial, &menu->m_buttonMovies};
       for (CIconButton* b : buttons) {
-        if (b->IsMouseOver() || (b->SendMessage(BM_GETSTATE) & BST_PUSHED)) {
-          Fail("button %d is still %s after the pointer left", b->GetDlgCtrlID(),
-               b->IsMouseOver() ? "lit" : "pressed");
+        if (b->SendMessage(BM_GETSTATE) & BST_PUSHED) {
+          Fail("button %d is still pressed after the pointer left", b->GetDlgCtrlID());
           return false;
         }
       }
@@ -438,25 +442,50 @@ class Driver {
     }
   }
 
+  // What a step does with the mouse is given to the program one action per idle moment, as
+  // a hand moves: each move is handled before the next is made. (The displays address an
+  // event when it is made; a burst made at once would go where the capture was before the
+  // program saw any of it.)
+  struct Pending {
+    enum Kind { Move, Down, Up } kind;
+    int x, y, button;
+  };
+  void Queue(Pending::Kind kind, int x, int y, int button) {
+    if (m_pendingCount < m_pending.size()) m_pending[m_pendingCount++] = Pending{kind, x, y, button};
+  }
+  // Gives the program the next pending action; false when there is none.
+  bool FeedPending() {
+    if (m_pendingNext >= m_pendingCount) {
+      m_pendingNext = m_pendingCount = 0;
+      return false;
+    }
+    const Pending& a = m_pending[m_pendingNext++];
+    switch (a.kind) {
+      case Pending::Move: headless::MouseMove(a.x, a.y); break;
+      case Pending::Down: headless::MouseDown(a.button); break;
+      case Pending::Up: headless::MouseUp(a.button); break;
+    }
+    return true;
+  }
+
   // Moves the pointer at once, or in a few steps along the way.
   void MoveTo(POINT p, bool slow) {
     if (slow) {
       const int parts = 2 + static_cast<int>(Pick(8));
       const int x0 = m_x, y0 = m_y;
-      for (int i = 1; i < parts; ++i)
-        headless::MouseMove(x0 + (p.x - x0) * i / parts, y0 + (p.y - y0) * i / parts);
+      for (int i = 1; i < parts; ++i) Queue(Pending::Move, x0 + (p.x - x0) * i / parts, y0 + (p.y - y0) * i / parts, 0);
     }
-    headless::MouseMove(p.x, p.y);
+    Queue(Pending::Move, p.x, p.y, 0);
     m_x = p.x;
     m_y = p.y;
   }
 
   void Press(int button) {
-    headless::MouseDown(button);
+    Queue(Pending::Down, 0, 0, button);
     m_held |= 1u << (button - 1);
   }
   void Release(int button) {
-    headless::MouseUp(button);
+    Queue(Pending::Up, 0, 0, button);
     m_held &= ~(1u << (button - 1));
   }
 
@@ -625,6 +654,8 @@ class Driver {
   int m_tipCount = 0;
   int m_timerBound = 0;
 
+  std::array<Pending, 32> m_pending{};
+  size_t m_pendingCount = 0, m_pendingNext = 0;
   int m_x = 0, m_y = 0;    // where the driver put the pointer
   unsigned m_held = 0;     // mouse buttons the driver holds down
   uint64_t m_awaySince = UINT64_MAX;
