@@ -133,7 +133,7 @@ class Driver {
     Act();
     FeedPending();
     ++m_taken;
-    if (auto* seeded = dynamic_cast<SeededSource*>(&m_source)) seeded->StepTaken();
+    m_source.StepTaken();
     return true;
   }
 

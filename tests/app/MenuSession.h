@@ -27,6 +27,8 @@ class Source {
   virtual unsigned Pick(unsigned n) = 0;
   // True once no more steps should be taken (the fuzzer's bytes are used up).
   virtual bool Exhausted() const = 0;
+  // The driver took a step.
+  virtual void StepTaken() {}
 };
 
 // A seeded generator that gives `steps` steps' worth of choices.
@@ -35,7 +37,7 @@ class SeededSource final : public Source {
   SeededSource(uint64_t seed, int steps) : m_engine(seed), m_steps(steps) {}
   unsigned Pick(unsigned n) override { return static_cast<unsigned>(m_engine() % n); }
   bool Exhausted() const override { return m_taken >= m_steps; }
-  void StepTaken() { ++m_taken; }
+  void StepTaken() override { ++m_taken; }
 
  private:
   std::mt19937_64 m_engine;

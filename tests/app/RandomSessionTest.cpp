@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr uint64_t kSeeds = 40;
-constexpr int kSteps = 150;
+constexpr uint64_t kSeeds = 120;
+constexpr int kSteps = 200;
 
 // Seeds that once found a fault, each run every time (what they found is in TESTING.md).
 const uint64_t kRegressionSeeds[] = {0};
@@ -77,9 +77,9 @@ TEST_F(RandomSessionTest, EveryRandomSequenceKeepsTheRulesAndEndsTheProgramClean
   for (uint64_t seed = 1; seed <= seeds && failures < 3; ++seed)
     if (!RunSeed(seed, steps, false)) ++failures;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("[random] %ld runs (each seed twice), %ld steps, %ld launches (%ld refused), %ld help calls, "
+  std::printf("[random] %ld sequences (each run twice), %ld steps, %ld launches (%ld refused), %ld help calls, "
               "up to %d failure boxes at once; %.1f s\n",
-              m_runs * 2, m_steps, m_launches, m_refused, m_helps, m_maxNesting, seconds);
+              m_runs, m_steps, m_launches, m_refused, m_helps, m_maxNesting, seconds);
   // The sequences reach what they are meant to: launches, refusals with their boxes, help.
   EXPECT_GT(m_launches, 0);
   EXPECT_GT(m_refused, 0);
