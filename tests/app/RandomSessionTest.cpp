@@ -4,7 +4,8 @@
 // exactly. A failure prints the seed, the rule broken and every step.
 //
 // WELCOME_MENU_SEED=n reruns that seed alone and prints its steps; WELCOME_MENU_SEEDS=n sets
-// how many seeds the test tries (default kSeeds), WELCOME_MENU_STEPS=n the steps of each.
+// how many seeds the test tries (default kSeeds, from WELCOME_MENU_FIRST_SEED, default 1),
+// WELCOME_MENU_STEPS=n the most steps of each.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,8 +74,9 @@ TEST_F(RandomSessionTest, EveryRandomSequenceKeepsTheRulesAndEndsTheProgramClean
   }
   for (uint64_t seed : kRegressionSeeds) RunSeed(seed, steps, false);
   const uint64_t seeds = EnvNumber("WELCOME_MENU_SEEDS", kSeeds);
+  const uint64_t first = EnvNumber("WELCOME_MENU_FIRST_SEED", 1);
   int failures = 0;
-  for (uint64_t seed = 1; seed <= seeds && failures < 3; ++seed)
+  for (uint64_t seed = first; seed < first + seeds && failures < 3; ++seed)
     if (!RunSeed(seed, steps, false)) ++failures;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("[random] %ld sequences (each run twice), %ld steps, %ld launches (%ld refused), %ld help calls, "
