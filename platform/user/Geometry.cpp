@@ -449,12 +449,10 @@ int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 }
 
 HWND WINAPI WindowFromPoint(POINT point) {
-  if (HWND h = HitTest(point, false, nullptr)) return h;
-  // Where none of the program's windows is, the point on the screen belongs to the desktop
-  // window (the windows of other programs are not ours to name); off the screen, to none.
-  const bool onScreen = point.x >= 0 && point.y >= 0 && point.x < GetSystemMetrics(SM_CXSCREEN) &&
-                        point.y < GetSystemMetrics(SM_CYSCREEN);
-  return onScreen ? Desktop() : nullptr;
+  // Where none of the program's windows is, the point belongs to the desktop window (the
+  // windows of other programs are not ours to name).
+  HWND h = HitTest(point, false, nullptr);
+  return h ? h : Desktop();
 }
 
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT point) {

@@ -248,9 +248,7 @@ TEST_F(InputTest, HitTestingPassesThroughTransparentWindows) {
   Pump();
   EXPECT_EQ(WindowFromPoint(POINT{20, 20}), under);
   EXPECT_EQ(WindowFromPoint(POINT{90, 90}), top);
-  EXPECT_EQ(WindowFromPoint(POINT{500, 500}), GetDesktopWindow()) << "none of our windows there: the desktop's";
-  EXPECT_EQ(WindowFromPoint(POINT{-1, 500}), nullptr) << "off the screen";
-  EXPECT_EQ(WindowFromPoint(POINT{500, GetSystemMetrics(SM_CYSCREEN)}), nullptr) << "off the screen";
+  EXPECT_EQ(WindowFromPoint(POINT{500, 500}), GetDesktopWindow()) << "none of our windows there";
   EXPECT_EQ(ChildWindowFromPoint(top, POINT{20, 20}), over) << "no hit test for the immediate child";
   Clear();
   headless::Click(20, 20);

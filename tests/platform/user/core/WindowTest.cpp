@@ -417,7 +417,7 @@ TEST_F(WindowTest, ExtremeGeometryAndOrdinalTextsAreTakenSafely) {
   EXPECT_EQ(r.left, -32767);
   EXPECT_EQ(r.top, 32767);
   POINT p{INT_MAX - 5, 0};
-  EXPECT_EQ(WindowFromPoint(p), nullptr);
+  EXPECT_EQ(WindowFromPoint(p), GetDesktopWindow());
   EXPECT_TRUE(SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(7))));
   EXPECT_EQ(GetWindowTextLengthA(h), 0);
   InvalidateRect(h, nullptr, TRUE);
