@@ -1,7 +1,5 @@
 #include "MenuSession.h"
 
-#include <malloc.h>
-
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "HeapInUse.h"
 #include "MenuApp.h"
 #include "MenuDialog.h"
 #include "Testing.h"
@@ -18,22 +17,6 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "resource.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WELCOME_SESSION_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(WELCOME_SESSION_ASAN)
-#define WELCOME_SESSION_ASAN 1
-#endif
-#ifdef WELCOME_SESSION_ASAN
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#else
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-#endif
-
 namespace menu_session {
 namespace {
 
@@ -42,21 +25,12 @@ namespace {
 // text libraries do) keeps up to a few dozen bytes more than was asked, depending on where it
 // lay: a random run moves it by 16 or 32 bytes either way with every request matched by its
 // release (traced block by block), so the plain build allows a little.
-#ifdef WELCOME_SESSION_ASAN
+#ifdef WELCOME_HEAP_ASAN
 constexpr long long kHeapSlack = 0;
 #else
 constexpr long long kHeapSlack = 256;
 #endif
 
-// Bytes the program holds on the heap (the sanitizer's count in its builds).
-size_t HeapInUse() {
-#ifdef WELCOME_SESSION_ASAN
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
 
 constexpr DWORD kGdiKinds[] = {OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_PAL, OBJ_REGION, OBJ_DC, OBJ_MEMDC, 0};
 const char* const kGdiNames[] = {"pens", "brushes", "fonts", "bitmaps", "palettes", "regions", "DCs", "memory DCs",
