@@ -11,7 +11,8 @@
 #               merged/<target>/   with -m: seeds and finds merged into a minimal set
 #   -b BUILDDIR the build folder (default build-fuzz)
 #   -m          merge each target's seeds and finds (-merge=1) into merged/<target>
-#   TARGET      rc_script, bitmap, icon_group, dialog_template, version, dib (default: all)
+#   TARGET      rc_script, bitmap, icon_group, dialog_template, version, dib, menu_session
+#               (default: all)
 # Prints, per target, the seconds run, the executions (libFuzzer's final stats), the size of
 # the corpus and whether anything was found. Exits non-zero when anything was.
 set -euo pipefail
@@ -26,11 +27,11 @@ while getopts "t:o:b:m" opt; do
     o) out=$OPTARG ;;
     b) build=$OPTARG ;;
     m) merge=1 ;;
-    *) sed -n '2,16p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-all=(rc_script bitmap icon_group dialog_template version dib)
+all=(rc_script bitmap icon_group dialog_template version dib menu_session)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 for t in "${targets[@]}"; do

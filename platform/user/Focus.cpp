@@ -98,6 +98,9 @@ void AppActivate(bool active, HWND window) {
     return;
   }
   if (!s.appActive) return;
+  // Another program in front takes the mouse: a capture of ours ends with it (its window hears
+  // WM_CAPTURECHANGED), as a press on that program would not reach us anyway.
+  if (W(s.capture)) ReleaseCapture();
   HWND prev = W(s.active) ? s.active : nullptr;
   if (prev) SendMessageA(prev, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(prev) ? 1 : 0), 0);
   std::vector<HWND> tops = s.topLevels;

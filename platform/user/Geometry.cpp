@@ -200,6 +200,15 @@ void SetVisible(Window* w, bool on) {
       if (display::Display* d = Disp()) d->Show(w->displayId, false);
     }
     if (shown && w->parent) InvalidateParentArea(w, w->rect);
+    // A hidden window takes no mouse input: a capture it (or a child) holds ends, and the
+    // window hears WM_CAPTURECHANGED.
+    State& s = S();
+    for (Window* c = W(s.capture); c; c = W(c->parent)) {
+      if (c == w) {
+        ReleaseCapture();
+        break;
+      }
+    }
   }
 }
 

@@ -110,7 +110,18 @@ void Mouse(const display::Event& ev) {
       HWND top = RootOf(target);
       if (top != s.active || !s.appActive) {
         LRESULT r = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, msg));
-        if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && W(top)) SetActiveInternal(top, WA_CLICKACTIVE);
+        if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && W(top)) {
+          if (s.appActive) {
+            SetActiveInternal(top, WA_CLICKACTIVE);
+          } else {
+            // The press reached us while another program is in front (the desktop gave no
+            // focus for it: another button was held down): it brings the program forward, as
+            // a click does, before the window acts on it.
+            if (Window* t = W(top); t && t->displayId != 0)
+              if (display::Display* d = Disp()) d->Raise(t->displayId);
+            AppActivate(true, top);
+          }
+        }
         if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
       }
       if (!W(target)) return;

@@ -4,6 +4,8 @@
 
 #include "Testing.h"
 #include "user/Internal.h"
+#include "user/controls/ControlsInternal.h"
+#include "user/dialog/DialogInternal.h"
 
 namespace user {
 
@@ -56,6 +58,11 @@ void Discard(Window* w) {
   for (HWND t : S().topLevels)
     if (Window* o = W(t); o && o->owner == h) o->owner = nullptr;
   if (w->cls) --w->cls->windows;
+  // What the dialog manager and the controls keep for the window goes with it, whichever
+  // procedure saw (or missed) its WM_NCDESTROY.
+  dialog::WindowGone(h);
+  controls::StaticGone(h);
+  controls::ButtonGone(h);
   FreeWindow(h);
 }
 

@@ -5,8 +5,6 @@
 // and the heap in use must come back to what they were after one warm-up round.
 //
 // The counts: WELCOME_SOAK_DIVISOR (sanitizer builds only) divides them, for a quick run.
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,25 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "HeapInUse.h"
 #include "MenuFixture.h"
 #include "display/headless/Headless.h"
 #include "resource.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#ifdef WELCOME_HEAP_ASAN
 #define WELCOME_SOAK_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(WELCOME_SOAK_ASAN)
-#define WELCOME_SOAK_ASAN 1
-#endif
-#ifdef WELCOME_SOAK_ASAN
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#else
-// The sanitizer's runtime has it; GCC ships no header that declares it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 #endif
 
 namespace {
@@ -61,17 +47,6 @@ size_t SessionHeapSlack() {
 #else
   const char* tunables = std::getenv("GLIBC_TUNABLES");
   return tunables && std::strstr(tunables, "glibc.malloc.tcache_count=0") ? 0 : kThreadCacheSlack;
-#endif
-}
-
-// Bytes the program holds on the heap: the arena's blocks in use plus the mapped ones (a
-// large block can move between the two when the mapping threshold adapts).
-size_t HeapInUse() {
-#ifdef WELCOME_SOAK_ASAN
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
 #endif
 }
 

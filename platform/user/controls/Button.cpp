@@ -210,13 +210,15 @@ LRESULT DialogCode(HWND hWnd) {
 
 }  // namespace
 
+void ButtonGone(HWND hWnd) noexcept { States().erase(hWnd); }
+
 LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       States()[hWnd] = ButtonState();
       return DefWindowProcA(hWnd, msg, wParam, lParam);
     case WM_NCDESTROY:
-      States().erase(hWnd);
+      ButtonGone(hWnd);
       return DefWindowProcA(hWnd, msg, wParam, lParam);
     case WM_PAINT:
       OnPaint(hWnd);

@@ -157,6 +157,13 @@ void OnPaint(HWND hWnd) {
 
 }  // namespace
 
+void StaticGone(HWND hWnd) noexcept {
+  auto it = States().find(hWnd);
+  if (it == States().end()) return;
+  if (it->second.ownsIcon && it->second.icon) DestroyIcon(it->second.icon);
+  States().erase(it);
+}
+
 LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
@@ -170,14 +177,9 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_NCDESTROY: {
-      auto it = States().find(hWnd);
-      if (it != States().end()) {
-        if (it->second.ownsIcon && it->second.icon) DestroyIcon(it->second.icon);
-        States().erase(it);
-      }
+    case WM_NCDESTROY:
+      StaticGone(hWnd);
       return DefWindowProcA(hWnd, msg, wParam, lParam);
-    }
     case WM_PAINT:
       OnPaint(hWnd);
       return 0;

@@ -262,11 +262,7 @@ LRESULT DefaultDialogMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
       return DefaultColors(hDlg, msg, wParam, lParam);
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProcA(hDlg, msg, wParam, lParam);
-      auto it = Dialogs().find(hDlg);
-      if (it != Dialogs().end()) {
-        if (it->second->ownedFont) DeleteObject(it->second->ownedFont);
-        Dialogs().erase(it);
-      }
+      WindowGone(hDlg);
       return r;
     }
     default:
@@ -281,12 +277,17 @@ DialogInfo* Info(HWND hDlg) {
   auto it = Dialogs().find(hDlg);
   if (it == Dialogs().end()) return nullptr;
   if (!IsWindow(hDlg)) {
-    // The window went without its WM_NCDESTROY reaching us.
-    if (it->second->ownedFont) DeleteObject(it->second->ownedFont);
-    Dialogs().erase(it);
+    WindowGone(hDlg);
     return nullptr;
   }
   return it->second.get();
+}
+
+void WindowGone(HWND hWnd) noexcept {
+  auto it = Dialogs().find(hWnd);
+  if (it == Dialogs().end()) return;
+  if (it->second && it->second->ownedFont) DeleteObject(it->second->ownedFont);
+  Dialogs().erase(it);
 }
 
 bool BaseUnitsOf(HFONT font, int& baseX, int& baseY) {

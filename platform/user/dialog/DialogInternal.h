@@ -24,6 +24,11 @@ struct DialogInfo {
 
 // The record of a live dialog window, or null for any other window.
 DialogInfo* Info(HWND hDlg);
+// The window manager frees a window: its record goes, and the template's font with it. The
+// record is made for every window a template creates, whatever its class, so it cannot wait
+// for DefDlgProcA to see WM_NCDESTROY: a template may name a class whose procedure never
+// calls it. Sends no messages.
+void WindowGone(HWND hWnd) noexcept;
 
 // How a dialog is to be created beyond what its template says.
 struct CreateOptions {

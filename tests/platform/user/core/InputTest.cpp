@@ -1,5 +1,7 @@
 // Input: the mouse to the capture or the window under the pointer, hit testing, double
 // clicks, cursors, keys to the focus; capture, focus and activation.
+#include <functional>
+
 #include "Fixture.h"
 
 namespace usertest {
@@ -448,6 +450,76 @@ TEST_F(InputTest, TheDesktopsStackingIsOurs) {
   Pump();
   EXPECT_EQ(Count(back, WM_LBUTTONDOWN), 1);
   EXPECT_EQ(Count(front, WM_LBUTTONDOWN), 0);
+// A capture ends where its window can no longer have the mouse: when another program comes
+// to the front, and when the window or one of its parents is hidden. Each time the window
+// hears WM_CAPTURECHANGED, and the display lets the pointer go.
+TEST_F(InputTest, TheCaptureEndsWhenTheProgramLosesTheFrontOrItsWindowIsHidden) {
+  HWND top = Top(0, 0, 200, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  HWND child = Child(top, 10, 10, 50, 50);
+  const int id = DisplayIdOf(top);
+  Pump();
+  struct Case {
+    const char* what;
+    HWND capturer;
+    std::function<void()> act;
+    std::function<void()> undo;
+  };
+  const Case cases[] = {
+      {"another program in front", child, [] { headless::SetFocusedWindow(0); },
+       [id] { headless::SetFocusedWindow(id); }},
+      {"the window hidden", child, [child] { ShowWindow(child, SW_HIDE); }, [child] { ShowWindow(child, SW_SHOW); }},
+      {"its parent hidden", child, [top] { ShowWindow(top, SW_HIDE); }, [top] { ShowWindow(top, SW_SHOW); }},
+      {"the top-level hidden", top, [top] { ShowWindow(top, SW_HIDE); }, [top] { ShowWindow(top, SW_SHOW); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCapture(c.capturer);
+    Pump();
+    Clear();
+    c.act();
+    Pump();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(headless::MouseCaptured());
+    EXPECT_EQ(Count(c.capturer, WM_CAPTURECHANGED), 1);
+    c.undo();
+    Pump();
+  }
+  // Hiding another window leaves the capture alone.
+  HWND other = Child(top, 100, 10, 50, 50);
+  SetCapture(child);
+  Clear();
+  ShowWindow(other, SW_HIDE);
+  EXPECT_EQ(GetCapture(), child);
+  EXPECT_EQ(Count(child, WM_CAPTURECHANGED), 0);
+  ReleaseCapture();
+}
+
+// A press can reach the program while another one is in front: the desktop gives no focus for
+// a press while another mouse button is held down. The press brings the program forward, as a
+// click does, before the window acts on it: it is active and its window has the focus.
+TEST_F(InputTest, APressWhileAnotherProgramIsInFrontBringsTheProgramForward) {
+  HWND top = Top(0, 0, 200, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  const int id = DisplayIdOf(top);
+  Pump();
+  headless::MouseMove(50, 50);
+  headless::MouseDown(3);  // the right button goes down on our window and stays down
+  Pump();
+  headless::SetFocusedWindow(0);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  Clear();
+  headless::MouseDown(1);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetFocus(), top);
+  EXPECT_EQ(headless::FocusedWindow(), id) << "the desktop is asked to put the window in front";
+  std::vector<UINT> order = Msgs({WM_ACTIVATEAPP, WM_ACTIVATE, WM_LBUTTONDOWN});
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.front(), static_cast<UINT>(WM_ACTIVATEAPP));
+  EXPECT_EQ(order.back(), static_cast<UINT>(WM_LBUTTONDOWN)) << "activated before the press is handled";
+  headless::MouseUp(1);
+  headless::MouseUp(3);
+  Pump();
 }
 
 }  // namespace

@@ -411,3 +411,59 @@ TEST_F(DialogCreate, EndDialogInInitDialogNeverShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template may name any class for the dialog; the dialog manager's record of it, and the
+// font made from the template, go with the window even when that class's procedure never
+// calls DefDlgProcA, through every way of creating a dialog, old and extended templates.
+TEST_F(DialogCreate, TheTemplateFontGoesWithTheDialogWhateverItsClass) {
+  const char* const classes[] = {"Static", "Button", kRecorderClass, "#32770"};
+  enum Path { Indirect, Resource, ModalIndirect, ModalResource };
+  static std::vector<uint8_t> bytes;
+  static resources::Entry entry[1];
+  for (const char* cls : classes) {
+    for (bool old : {false, true}) {
+      TemplateBuilder b(WS_POPUP | WS_CAPTION, 0, 0, 100, 50, "any class");
+      b.Font(9, "MS Sans Serif").Class(Name(cls));
+      b.Static(50, "label", 0, 5, 5, 60, 8);
+      b.Button(IDOK, "OK", WS_TABSTOP, 5, 20, 50, 14);
+      bytes = old ? b.BuildOld() : b.Build();
+      entry[0] = {5, nullptr, 4200, nullptr, 0x0809, bytes.data(), static_cast<DWORD>(bytes.size())};
+      ASSERT_TRUE(resources::Register(entry, 1));
+      HINSTANCE inst = GetModuleHandleA(nullptr);
+      for (Path path : {Indirect, Resource, ModalIndirect, ModalResource}) {
+        SCOPED_TRACE(std::string(cls) + (old ? " old" : " extended") + " path " + std::to_string(path));
+        // A modal run whose procedure never runs ends when the loop finds nothing more to do.
+        int idle = 0;
+        headless::SetIdleHandler([&idle] { return ++idle < 3; });
+        if (path == Indirect || path == Resource) {
+          HWND dlg = path == Indirect
+                         ? CreateDialogIndirectParamA(inst, bytes.data(), nullptr, TestDlgProc, 0)
+                         : CreateDialogParamA(inst, MAKEINTRESOURCEA(4200), nullptr, TestDlgProc, 0);
+          ASSERT_NE(dlg, nullptr);
+          EXPECT_GT(platform_test::LiveGdiObjects(OBJ_FONT), 0);
+          EXPECT_TRUE(DestroyWindow(dlg));
+        } else {
+          // The dialog procedure ends the run where it is called; elsewhere the loop ends.
+          DlgHandler() = [](HWND h, UINT m, WPARAM, LPARAM) -> INT_PTR {
+            if (m == WM_INITDIALOG) EndDialog(h, 7);
+            return FALSE;
+          };
+          if (path == ModalIndirect)
+            DialogBoxIndirectParamA(inst, bytes.data(), nullptr, TestDlgProc, 0);
+          else
+            DialogBoxParamA(inst, MAKEINTRESOURCEA(4200), nullptr, TestDlgProc, 0);
+          DlgHandler() = nullptr;
+        }
+        headless::SetIdleHandler(nullptr);
+        Pump();
+        EXPECT_EQ(platform_test::LiveWindows(), 0);
+        EXPECT_EQ(platform_test::LiveGdiObjects(), m_gdiBefore);
+      }
+      resources::Unregister(entry);
+    }
+  }
+}
+
+}  // namespace

@@ -243,3 +243,41 @@ TEST_F(StaticTest, SetIconResizesAndAMissingResourceLeavesNoIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+// The icon a static loads from its title goes with the window even when the static's own
+// procedure never hears WM_NCDESTROY: a procedure put in its place that keeps that message,
+// and a dialog whose template names "Static" as its class (its title names the icon).
+LRESULT CALLBACK KeepsNcDestroy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_NCDESTROY) return 0;
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(StaticTest, TheLoadedIconGoesWithTheWindowWhateverItsProcedureHears) {
+  static IconResource icon(310, 311, 16, 16, 0xFF405060);
+  ASSERT_TRUE(resources::Register(icon.entries, 2));
+  {
+    HWND s = CreateWindowExA(0, "Static", "#310", WS_CHILD | WS_VISIBLE | SS_ICON, 4, 4, 20, 20, parent, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(platform_test::LiveIcons(), m_iconsBefore + 1);
+    SetWindowLongPtrA(s, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeepsNcDestroy));
+    EXPECT_TRUE(DestroyWindow(s));
+    EXPECT_EQ(platform_test::LiveIcons(), m_iconsBefore) << "a replaced procedure";
+  }
+  {
+    TemplateBuilder b(WS_POPUP | SS_ICON, 0, 0, 40, 40, "#310");
+    b.Font(8, "MS Sans Serif").Class(Name("Static"));
+    HWND dlg = CreateModeless(b);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(platform_test::LiveIcons(), m_iconsBefore + 1);
+    EXPECT_TRUE(DestroyWindow(dlg));
+    EXPECT_EQ(platform_test::LiveIcons(), m_iconsBefore) << "a dialog of class Static";
+    EXPECT_EQ(platform_test::LiveGdiObjects(), m_gdiBefore);
+  }
+  EXPECT_EQ(platform_test::LiveWindows(), 1) << "the parent only";
+  resources::Unregister(icon.entries);
+}
+
+}  // namespace
