@@ -450,6 +450,8 @@ TEST_F(InputTest, TheDesktopsStackingIsOurs) {
   Pump();
   EXPECT_EQ(Count(back, WM_LBUTTONDOWN), 1);
   EXPECT_EQ(Count(front, WM_LBUTTONDOWN), 0);
+}
+
 // A capture ends where its window can no longer have the mouse: when another program comes
 // to the front, and when the window or one of its parents is hidden. Each time the window
 // hears WM_CAPTURECHANGED, and the display lets the pointer go.
