@@ -14,8 +14,7 @@ xclickme=$4
 xmapwatch=$5
 wm=${6:-}
 work=$(mktemp -d /tmp/welcome-e2e.XXXXXX)
-failures=0
-passes=0
+source "$(dirname "$0")/common.sh"
 xvfb_pid=
 wm_pid=
 menu_pid=
@@ -30,21 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { passes=$((passes + 1)); echo "ok: $*"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
-check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
 # --- The screen and the program's surroundings --------------------------------------------
-# Xvfb picks a free display itself and names it on the descriptor given. It must not reset
-# when its last client leaves (a menu that ended): a menu started meanwhile could not connect.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then echo "FAILED: Xvfb did not start"; exit 1; fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1024x768x24
 wm_pid=
 if [ "$wm" = openbox ]; then
   # A private configuration directory: the window manager writes nothing of the user's. Under
@@ -65,27 +52,12 @@ if [ "$wm" = openbox ]; then
   fi
 fi
 
-cp -a "$build/cd" "$work/cd"
-mkdir -p "$work/bin"
-cat > "$work/bin/xdg-open" <<EOS
-#!/bin/sh
-printf '%s\n' "\$@" >> "$work/opener.log"
-EOS
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
-export WELCOME_STANDIN_LOG="$work/standin.log"
+stage_cd
 # The menu writes no file: a cache folder of its own shows it.
 export XDG_CACHE_HOME="$work/xdg-cache"
 mkdir -p "$XDG_CACHE_HOME"
-: > "$work/opener.log"
-: > "$work/standin.log"
 
-# Control rectangles in client pixels, from the same program on the headless display.
-declare -A left top width height
-while read -r id l t w h; do
-  if [ "$id" = client ]; then client_w=$l; client_h=$t; continue; fi
-  left[$id]=$l; top[$id]=$t; width[$id]=$w; height[$id]=$h
-done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
+read_layout
 
 start_menu() {
   (cd "$work" && exec "$work/cd/welcome" 2> "$work/stderr") &

@@ -8,8 +8,7 @@ set -uo pipefail
 build=$1
 xcursor=$2
 work=$(mktemp -d /tmp/welcome-scale.XXXXXX)
-failures=0
-passes=0
+source "$(dirname "$0")/common.sh"
 xvfb_pid=
 menu_pid=
 
@@ -21,44 +20,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { passes=$((passes + 1)); echo "ok: $*"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
-check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
 if ! command -v xrdb >/dev/null; then echo "FAILED: xrdb is missing (Debian's x11-xserver-utils)"; exit 1; fi
 # Only the desktop's resource database speaks here.
 unset WELCOME_SCALE GDK_SCALE
 
-exec 3> "$work/display"
-# -noreset: the server would forget the resource database when the last client goes.
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then echo "FAILED: Xvfb did not start"; exit 1; fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 2560x1600x24
 echo 'Xft.dpi: 192' | xrdb -merge
 check "the server's resource database says Xft.dpi 192" test "$(xrdb -query | sed -n 's/^Xft.dpi:[[:space:]]*//p')" = 192
 
-cp -a "$build/cd" "$work/cd"
-mkdir -p "$work/bin"
-cat > "$work/bin/xdg-open" <<EOS
-#!/bin/sh
-printf '%s\n' "\$@" >> "$work/opener.log"
-EOS
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
-export WELCOME_STANDIN_LOG="$work/standin.log"
-: > "$work/opener.log"
-: > "$work/standin.log"
-
+stage_cd
 # Control rectangles in client pixels (1x), and the 1x picture, from the headless display.
-declare -A left top width height
-while read -r id l t w h; do
-  if [ "$id" = client ]; then client_w=$l; client_h=$t; continue; fi
-  left[$id]=$l; top[$id]=$t; width[$id]=$w; height[$id]=$h
-done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
+read_layout
 WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" "$work/snap" >/dev/null 2>&1
 
 (cd "$work" && exec "$work/cd/welcome") &
