@@ -39,6 +39,9 @@ void RestoreWindow(int windowId);     // the task bar button of a minimised wind
 // The desktop raises a window by itself (the user clicked it, or picked it from a task bar):
 // the stacking changes and a Restacked event is queued.
 void RaiseByDesktop(int windowId);
+// The pointer moves to (x, y) onto another program's window that lies over ours there: the
+// display tells the leave (a move with window 0) though the point is inside one of ours.
+void MouseMoveOntoOtherProgram(int x, int y);
 // The frame the desktop draws around decorated windows, as it reports it (all 0 at first).
 void SetFrameExtents(int left, int top, int right, int bottom);
 

@@ -207,6 +207,19 @@ std::vector<int> HeadlessDisplay::Stacking() {
   return out;
 }
 
+void HeadlessDisplay::QueueMoveOntoOtherProgram(int x, int y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  if (buttons_ || overWindow_ == 0) return;  // a held button keeps the moves; already left
+  overWindow_ = 0;
+  Event e;
+  e.type = EventType::MouseMove;
+  e.x = x;
+  e.y = y;
+  e.mods = mods_;
+  Queue(e);
+}
+
 void HeadlessDisplay::RaiseByDesktop(int id) {
   if (!Find(id)) return;
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), id), zorder_.end());
@@ -529,6 +542,10 @@ void RestoreWindow(int windowId) {
 
 void RaiseByDesktop(int windowId) {
   if (auto* d = Self()) d->RaiseByDesktop(windowId);
+}
+
+void MouseMoveOntoOtherProgram(int x, int y) {
+  if (auto* d = Self()) d->QueueMoveOntoOtherProgram(x, y);
 }
 
 void SetFrameExtents(int left, int top, int right, int bottom) {

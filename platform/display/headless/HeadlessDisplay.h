@@ -66,6 +66,7 @@ class HeadlessDisplay final : public display::Display {
   void SetFocusedWindow(int id);
   void RestoreWindow(int id);
   void RaiseByDesktop(int id);
+  void QueueMoveOntoOtherProgram(int x, int y);
   void SetFrameExtents(const display::FrameExtents& frame) { frame_ = frame; }
   // The desktop's scale: the screen is factor times the program's screen in each direction,
   // each program pixel a factor x factor block of it. Input and geometry stay the program's.

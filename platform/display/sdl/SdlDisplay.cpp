@@ -89,7 +89,6 @@ class SdlDisplay final : public Display {
     win->programY = y;
     win->title = title;
     win->options = options;
-    win->popup = options.popup;
     Resize(*win, w, h);
     if (!options.popup && !Realize(*win)) return 0;
     int id = nextId_++;
@@ -133,7 +132,7 @@ class SdlDisplay final : public Display {
       // was created instead of at the pointer).
       win->x = x * factor_;
       win->y = y * factor_;
-      if (desktop_ && win->xwin && !win->popup)
+      if (desktop_ && win->xwin && !win->options.popup)
         desktop_->MoveClient(win->xwin, win->x, win->y);
       else
         SDL_SetWindowPosition(win->sdl, win->x, win->y);
@@ -167,7 +166,7 @@ class SdlDisplay final : public Display {
       // desktop for it is not enough where no window manager runs to grant the request;
       // popups such as tooltips never take it.
       bool managed = desktop_ && desktop_->Managed();
-      if (!managed && !w->popup && (flags & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(w->sdl);
+      if (!managed && !w->options.popup && (flags & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(w->sdl);
     }
   }
 
@@ -234,7 +233,7 @@ class SdlDisplay final : public Display {
 
   FrameExtents GetFrameExtents(int id) override {
     Win* w = Find(id);
-    return w ? w->programFrame : FrameExtents();
+    return w ? ProgramFrame(w->frame) : FrameExtents();
   }
 
   std::vector<int> Stacking() override {
@@ -294,8 +293,8 @@ class SdlDisplay final : public Display {
   void WarpPointer(int x, int y) override {
     for (auto& entry : windows_) {
       Win& w = *entry.second;
-      if (x >= w.programX && y >= w.programY && x < w.programX + w.surface.width && y < w.programY + w.surface.height &&
-          (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN)) {
+      if (w.sdl && x >= w.programX && y >= w.programY && x < w.programX + w.surface.width &&
+          y < w.programY + w.surface.height && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN)) {
         SDL_WarpMouseGlobal(scale::ScreenOfPointer(x, w.x, w.programX, factor_),
                             scale::ScreenOfPointer(y, w.y, w.programY, factor_));
         return;
@@ -351,9 +350,7 @@ class SdlDisplay final : public Display {
     x11::XWindow xwin = 0;  // on X11
     int x = 0, y = 0;  // the client area's screen position, as last known
     int programX = 0, programY = 0;  // the same in the program's pixels (x / factor_ unless asked)
-    FrameExtents frame;         // in screen pixels
-    FrameExtents programFrame;  // in the program's, rounded up
-    bool popup = false;
+    FrameExtents frame;  // in screen pixels (the program's are ProgramFrame of it)
     std::vector<uint32_t> pixels;
     Surface surface;
   };
@@ -381,7 +378,6 @@ class SdlDisplay final : public Display {
         win.xwin = info.info.x11.window;
         desktop_->PrepareWindow(win.xwin, options);
         if (options.decorated && !options.popup) win.frame = desktop_->RequestFrameExtents(win.xwin);
-        win.programFrame = ProgramFrame(win.frame);
       }
     }
     if (win.hasIcon) ApplyIcon(win);
@@ -599,7 +595,6 @@ class SdlDisplay final : public Display {
           if (f.left == w.frame.left && f.top == w.frame.top && f.right == w.frame.right && f.bottom == w.frame.bottom)
             return false;
           w.frame = f;
-          w.programFrame = ProgramFrame(f);
           out.type = EventType::FrameChanged;
           out.window = entry.first;
           return true;

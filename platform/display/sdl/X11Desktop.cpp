@@ -150,14 +150,18 @@ void Desktop::PrepareWindow(::Window w, const WindowOptions& options) {
   XFlush(dpy_);
 }
 
-FrameExtents Desktop::ReadFrameExtents(::Window w) {
+bool Desktop::TryFrameExtents(XWindow w, FrameExtents* f) {
   std::vector<long> v;
-  FrameExtents f;
   ErrorTrap trap(dpy_);
-  if (ReadCardinals(w, frameExtents_, v, XA_CARDINAL) && v.size() >= 4) {
-    auto side = [](long value) { return static_cast<int>(std::clamp<long>(value, 0, 1024)); };
-    f = FrameExtents{side(v[0]), side(v[2]), side(v[1]), side(v[3])};  // left, right, top, bottom
-  }
+  if (!ReadCardinals(w, frameExtents_, v, XA_CARDINAL) || v.size() < 4) return false;
+  auto side = [](long value) { return static_cast<int>(std::clamp<long>(value, 0, 1024)); };
+  *f = FrameExtents{side(v[0]), side(v[2]), side(v[1]), side(v[3])};  // left, right, top, bottom
+  return true;
+}
+
+FrameExtents Desktop::ReadFrameExtents(::Window w) {
+  FrameExtents f;
+  TryFrameExtents(w, &f);
   return f;
 }
 
@@ -171,17 +175,10 @@ FrameExtents Desktop::RequestFrameExtents(::Window w) {
   XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XFlush(dpy_);
   auto until = std::chrono::steady_clock::now() + kFrameAnswerWait;
-  for (;;) {
-    std::vector<long> v;
-    bool answered = false;
-    {
-      ErrorTrap trap(dpy_);
-      answered = ReadCardinals(w, frameExtents_, v, XA_CARDINAL) && v.size() >= 4;
-    }
-    if (answered || std::chrono::steady_clock::now() >= until) break;
+  FrameExtents f;
+  while (!TryFrameExtents(w, &f) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return ReadFrameExtents(w);
+  return f;
 }
 
 void Desktop::MoveClient(::Window w, int x, int y) {

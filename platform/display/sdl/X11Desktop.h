@@ -57,6 +57,8 @@ class Desktop {
   Change Classify(const _XEvent& e) const;
 
  private:
+  // The frame's extents the window manager put on the window; false while there are none.
+  bool TryFrameExtents(XWindow w, FrameExtents* f);
   bool ReadCardinals(XWindow w, XAtom property, std::vector<long>& out, XAtom type);
 
   _XDisplay* dpy_;

@@ -428,6 +428,19 @@ TEST_F(InputTest, TheCaptureHearsThePointerLeaveAndThePointOutsideIsTheDesktops)
   Pump();
   EXPECT_EQ(Count(a, WM_MOUSEMOVE), 1) << "back over our window";
   EXPECT_EQ(WindowFromPoint(POINT{60, 60}), a);
+
+  // Onto another program's window that lies over ours: the point is inside our window, but
+  // while the pointer is there it is not ours.
+  SetCapture(a);
+  Clear();
+  headless::MouseMoveOntoOtherProgram(70, 70);
+  Pump();
+  moves = Log({WM_MOUSEMOVE});
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].hwnd, a);
+  EXPECT_EQ(WindowFromPoint(POINT{70, 70}), GetDesktopWindow());
+  EXPECT_EQ(WindowFromPoint(POINT{71, 70}), a) << "only the pointer's own position";
+  ReleaseCapture();
 }
 
 // What the desktop stacks on top is on top: after it raises a window by itself, hit testing
