@@ -1,5 +1,5 @@
-# What the end-to-end scripts share; sourced by them, after they set `work` (their folder) and
-# `build` (the build folder).
+# What the end-to-end scripts share; sourced by them (and by the medium's tests), after they set
+# `work` (their folder) and, for the staging and the layout, `build` (the build folder).
 
 failures=0
 passes=0
@@ -46,4 +46,32 @@ read_layout() {
     if [ "$id" = client ]; then client_w=$l; client_h=$t; continue; fi
     left[$id]=$l; top[$id]=$t; width[$id]=$w; height[$id]=$h
   done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
+}
+
+# The program started last ($menu_pid): its exit status, or 124 when it does not end within
+# 10 s (it is then ended).
+wait_exit() {
+  for _ in $(seq 100); do
+    if ! kill -0 "$menu_pid" 2>/dev/null; then wait "$menu_pid"; local status=$?; menu_pid=; return $status; fi
+    sleep 0.1
+  done
+  kill -KILL "$menu_pid" 2>/dev/null
+  wait "$menu_pid" 2>/dev/null
+  menu_pid=
+  return 124
+}
+
+wait_for_focus() {  # wait_for_focus WINDOW: until the window has the keyboard
+  for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+wait_for_line() {  # wait_for_line FILE TEXT
+  for _ in $(seq 80); do grep -qF -- "$2" "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+shot() { import -window root "$work/screen.png" 2>/dev/null; }
+pixel() {  # pixel X Y of the last shot (screen coordinates) as RRGGBB
+  convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
 }

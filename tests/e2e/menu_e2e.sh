@@ -80,21 +80,7 @@ start_menu() {
     awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}')
 }
 
-wait_exit() {  # the program's exit status, or 124 when it does not end (it is then ended)
-  for _ in $(seq 100); do
-    if ! kill -0 "$menu_pid" 2>/dev/null; then wait "$menu_pid"; local status=$?; menu_pid=; return $status; fi
-    sleep 0.1
-  done
-  kill -KILL "$menu_pid" 2>/dev/null
-  wait "$menu_pid" 2>/dev/null
-  menu_pid=
-  return 124
-}
 
-wait_for_focus() {  # wait_for_focus WINDOW: until the window has the keyboard
-  for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
 
 wait_for_box() {  # sets box to the failure box's window (another window captioned as the menu)
   box=
@@ -106,15 +92,7 @@ wait_for_box() {  # sets box to the failure box's window (another window caption
   return 1
 }
 
-shot() { import -window root "$work/screen.png" 2>/dev/null; }
-pixel() {  # pixel X Y of the last shot (screen coordinates) as RRGGBB
-  convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
-}
 centre() { echo $((win_x + left[$1] + width[$1] / 2)) $((win_y + top[$1] + height[$1] / 2)); }
-wait_for_line() {  # wait_for_line FILE PATTERN
-  for _ in $(seq 80); do grep -qF -- "$2" "$1" && return 0; sleep 0.1; done
-  return 1
-}
 
 # --- The window ---------------------------------------------------------------------------
 # Every map of a top-level window while the menu starts: one, the menu's (no window rebuilt).

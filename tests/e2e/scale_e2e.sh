@@ -48,15 +48,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 win_x=$X; win_y=$Y; win_w=$WIDTH; win_h=$HEIGHT
 sleep 0.5
 
-shot() { import -window root "$work/screen.png" 2>/dev/null; }
-pixel() {  # pixel X Y of the last shot as RRGGBB
-  convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
-}
 centre() { echo $((win_x + 2 * left[$1] + width[$1])) $((win_y + 2 * top[$1] + height[$1])); }
-wait_for_line() {
-  for _ in $(seq 80); do grep -qF -- "$2" "$1" && return 0; sleep 0.1; done
-  return 1
-}
 
 check "the window is twice the dialog's size (${win_w}x${win_h} for ${client_w}x${client_h})" \
   test "$win_w" = $((2 * client_w)) -a "$win_h" = $((2 * client_h))

@@ -2,17 +2,14 @@
 # the script's own `at_exit`, when it defines one) and the tally of checks.
 #   . checks.sh NAME   (the work folder is /tmp/welcome-NAME.XXXXXX, in $work)
 work=$(mktemp -d "/tmp/welcome-$1.XXXXXX")
-failures=0
-passes=0
+# The tally and the helpers of the end-to-end scripts.
+. "$(dirname "$0")/../e2e/common.sh"
 finish_checks() {
   if declare -F at_exit >/dev/null; then at_exit; fi
   rm -rf "$work"
 }
 trap finish_checks EXIT
 
-pass() { passes=$((passes + 1)); echo "ok: $*"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $*"; }
-check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 # Prints the tally; the status is whether every check passed.
 summary() {
   echo "$passes passed, $failures failed"

@@ -57,11 +57,7 @@ socket="/tmp/.X11-unix/X$display_number"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Control rectangles in client pixels, from the same program on the headless display.
-declare -A left top width height
-while read -r id l t w h; do
-  [ "$id" = client ] && continue
-  left[$id]=$l; top[$id]=$t; width[$id]=$w; height[$id]=$h
-done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
+read_layout
 
 mkdir -p "$work/home" "$work/tmp" "$work/log" "$work/host"
 : > "$work/log/standin.log"
@@ -116,26 +112,8 @@ program_pid() {  # the menu's process as this machine sees it (bwrap starts it u
 
 peak_kb() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$(program_pid)/status" 2>/dev/null; }
 
-wait_exit() {
-  for _ in $(seq 100); do
-    if ! kill -0 "$menu_pid" 2>/dev/null; then wait "$menu_pid"; local status=$?; menu_pid=; return $status; fi
-    sleep 0.1
-  done
-  kill -KILL "$menu_pid" 2>/dev/null
-  wait "$menu_pid" 2>/dev/null
-  menu_pid=
-  return 124
-}
 
-wait_for_focus() {
-  for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
 
-wait_for_line() {  # wait_for_line FILE TEXT
-  for _ in $(seq 80); do grep -qF -- "$2" "$1" && return 0; sleep 0.1; done
-  return 1
-}
 
 centre() { echo $((win_x + left[$1] + width[$1] / 2)) $((win_y + top[$1] + height[$1] / 2)); }
 
