@@ -13,6 +13,9 @@ execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/sdl/build-sdl.sh ${WELCOME_SDL
 if(NOT _sdl_rc EQUAL 0)
   message(FATAL_ERROR "The static SDL2 could not be built (tools/sdl/build-sdl.sh, logs in ${WELCOME_SDL_DIR})")
 endif()
+# A change to the script or its patches configures again, which builds the library again.
+file(GLOB _sdl_patches ${CMAKE_SOURCE_DIR}/tools/sdl/*.patch)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sdl/build-sdl.sh ${_sdl_patches})
 add_library(welcome_sdl2 STATIC IMPORTED GLOBAL)
 set_target_properties(welcome_sdl2 PROPERTIES
   IMPORTED_LOCATION ${WELCOME_SDL_DIR}/install/lib/libSDL2.a

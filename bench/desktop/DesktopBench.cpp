@@ -1,5 +1,6 @@
 // Start-up on a real display, side by side in one run: the menu from the staged CD folder, a
-// plain SDL software window of the same size, and xmessage. Each is started as a separate
+// plain SDL software window of the same size (as SDL starts by default, and without the X
+// input method, as the menu starts), and xmessage. Each is started as a separate
 // process; the time is from the start to the first painted frame of its window (the window
 // mapped and its pixels no longer of one colour, read back from the X server), and the peak
 // memory is that of the whole run (the process is ended by SIGTERM once painted).
@@ -106,11 +107,15 @@ void StartToFirstPaint(benchmark::State& state, const std::vector<std::string>& 
 
 void BM_Menu(benchmark::State& state) { StartToFirstPaint(state, {g_menu}); }
 void BM_PlainSdlWindow(benchmark::State& state) { StartToFirstPaint(state, {g_sdlWindow, "528", "339"}); }
+void BM_PlainSdlWindowNoInputMethod(benchmark::State& state) {
+  StartToFirstPaint(state, {g_sdlWindow, "528", "339", "no-input-method"});
+}
 void BM_Xmessage(benchmark::State& state) {
   StartToFirstPaint(state, {g_xmessage, "-center", "Welcome To Quillmoor"});
 }
 BENCHMARK(BM_Menu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_PlainSdlWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_PlainSdlWindowNoInputMethod)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Xmessage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 std::string Beside(const char* self, const std::string& relative) {

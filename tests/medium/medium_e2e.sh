@@ -198,6 +198,10 @@ if strace -o /dev/null true 2>/dev/null; then
             grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^[0-9]+ +(creat|mkdir|mknod|rename|unlink|rmdir|link|symlink|truncate|chmod|fchmodat|chown|fchownat|lchown|utimensat)' |
             grep -vE '"/dev/(null|tty|pts/[0-9]+)"' | head -n 5)
   check "nothing is written anywhere ($written)" test -z "$written" -a "$status" = 0 -a -s "$work/trace"
+  # The menu takes no text: SDL opens no X input method, whose local form reads the locale's
+  # whole compose table at start (most of SDL's start-up).
+  composed=$(grep -E 'open.*/Compose"' "$work/trace" | grep -v '= -1 ' | head -n 1)
+  check "no compose table is read ($composed)" test -z "$composed"
 else
   echo "strace cannot trace here: the system-call check of writes is left out"
 fi

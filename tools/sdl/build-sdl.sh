@@ -14,6 +14,9 @@
 # and patches does nothing. The patches beside this script are applied to Debian's source:
 #   x11-title-without-locale.patch  the window's title reaches the window manager also on a
 #                                   machine without Xlib's locale database (libx11-data).
+#   x11-input-method-hint.patch     a program that takes no text can keep SDL from opening
+#                                   the X input method (SDL_VIDEO_X11_INPUT_METHOD=0), which
+#                                   parses the locale's whole compose table at start.
 set -euo pipefail
 out=$1
 cc=$2

@@ -702,6 +702,11 @@ std::unique_ptr<Display> CreateSdl() {
   // The window surface stays the CPU's: no OpenGL context (SDL would rebuild the window for
   // one after it is first shown, load the driver and leave its shader cache behind).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The program takes no text: keys come as key events, and no input method is opened (the
+  // local one reads the locale's whole compose table, most of SDL's start on X11; an input
+  // method server could hold key events back for a composition nobody asked for). Our SDL
+  // build reads this hint (tools/sdl); another SDL ignores it.
+  SDL_SetHint("SDL_VIDEO_X11_INPUT_METHOD", "0");
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   // Without a runtime directory no Wayland compositor can be reached; asking for one would
   // only print the client library's complaint.
