@@ -69,8 +69,13 @@ int DesktopFactor(const char* welcomeScale, const char* gdkScale, const char* re
   return 1;
 }
 
-int FactorFromEnvironment(const char* resources) {
-  return DesktopFactor(std::getenv("WELCOME_SCALE"), std::getenv("GDK_SCALE"), resources);
+int FactorFromEnvironment(const std::function<std::string()>& readResources) {
+  const char* welcomeScale = std::getenv("WELCOME_SCALE");
+  const char* gdkScale = std::getenv("GDK_SCALE");
+  if (FactorOfText(welcomeScale) || FactorOfText(gdkScale) || !readResources)
+    return DesktopFactor(welcomeScale, gdkScale, nullptr);
+  std::string resources = readResources();
+  return DesktopFactor(nullptr, nullptr, resources.c_str());
 }
 
 void PresentScaled(const uint32_t* src, int srcStride, int x, int y, int w, int h, int factor, uint8_t* dst,

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "display/Display.h"
 
@@ -23,8 +25,9 @@ double XftDpi(const char* resources);
 // The factor the desktop asks for: WELCOME_SCALE's value when it is a usable number, else
 // GDK_SCALE's, else Xft.dpi / 96; 1 when none says anything. Arguments may be null.
 int DesktopFactor(const char* welcomeScale, const char* gdkScale, const char* resources);
-// The factor of the process's environment (WELCOME_SCALE, GDK_SCALE) and the given resources.
-int FactorFromEnvironment(const char* resources);
+// The factor of the process's environment (WELCOME_SCALE, GDK_SCALE), else of the resources
+// that readResources gives (called only then: reading them may ask the display server).
+int FactorFromEnvironment(const std::function<std::string()>& readResources);
 
 // A screen coordinate in program pixels: the floor of screen / factor, for negative ones too.
 inline int ToProgram(int screen, int factor) {

@@ -401,12 +401,15 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
     HBITMAP h = NewBitmap(width, height, CompatibleIsMono(hdc), &b);
     if (h == nullptr || !initialise) return h;
     int w = std::min(width, v.width), rows = std::min(height, v.height);
+    // Only 32-bit pixels without masks bring an alpha byte.
+    const bool alpha = !b->mono && v.bpp == 32 && !v.bitfields;
     for (int r = 0; r < rows; ++r) {
       uint32_t* d = b->px.data() + static_cast<size_t>(r) * width;
       DecodeRow(v, StoredRow(v, r), 0, w, d, !b->mono);
-      for (int x = 0; x < w; ++x) {
-        if (b->mono) d[x] = MonoOf(d[x]);
-        else if (d[x] >> 24) b->hasAlpha = true;
+      if (b->mono) {
+        for (int x = 0; x < w; ++x) d[x] = MonoOf(d[x]);
+      } else if (alpha) {
+        for (int x = 0; x < w && !b->hasAlpha; ++x) b->hasAlpha = (d[x] >> 24) != 0;
       }
     }
     return h;
@@ -456,19 +459,28 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bit
       int row = bottomUp ? b->height - 1 - static_cast<int>(k) : static_cast<int>(k);
       const uint32_t* s = b->px.data() + static_cast<size_t>(row) * b->width;
       uint8_t* d = out + stride * (k - start);
-      std::memset(d, 0, stride);
-      for (int x = 0; x < w; ++x) {
-        uint32_t p = s[x] & 0x00FFFFFF;
-        if (bpp == 32) {
+      // The pixels, then zeros to the end of the row.
+      size_t used = 0;
+      if (bpp == 32) {
+        for (int x = 0; x < w; ++x) {
+          uint32_t p = s[x] & 0x00FFFFFF;
           std::memcpy(d + 4 * x, &p, 4);
-        } else if (bpp == 24) {
-          d[3 * x] = static_cast<uint8_t>(p);
-          d[3 * x + 1] = static_cast<uint8_t>(p >> 8);
-          d[3 * x + 2] = static_cast<uint8_t>(p >> 16);
-        } else if (MonoOf(p) != 0) {
-          d[x >> 3] = static_cast<uint8_t>(d[x >> 3] | (0x80 >> (x & 7)));
         }
+        used = 4 * static_cast<size_t>(w);
+      } else if (bpp == 24) {
+        for (int x = 0; x < w; ++x) {
+          d[3 * x] = static_cast<uint8_t>(s[x]);
+          d[3 * x + 1] = static_cast<uint8_t>(s[x] >> 8);
+          d[3 * x + 2] = static_cast<uint8_t>(s[x] >> 16);
+        }
+        used = 3 * static_cast<size_t>(w);
+      } else {
+        std::memset(d, 0, stride);
+        for (int x = 0; x < w; ++x)
+          if (MonoOf(s[x] & 0x00FFFFFF) != 0) d[x >> 3] = static_cast<uint8_t>(d[x >> 3] | (0x80 >> (x & 7)));
+        used = stride;
       }
+      if (used < stride) std::memset(d + used, 0, stride - used);
     }
     return static_cast<int>(end - start);
   });

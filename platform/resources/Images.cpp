@@ -171,10 +171,34 @@ HICON LoadGroup(HINSTANCE instance, LPCSTR name, bool icon, int cx, int cy, UINT
   return FromImage(bits, size, icon, cx, cy, flags, images[chosen].width, images[chosen].height);
 }
 
+// A 24-bit picture kept as it is goes into the bitmap straight from the resource's pixels:
+// their colours are the bitmap's, and no decoded copy of the whole picture is made (for the
+// menu's backdrop that copy was the largest part of its start).
+HBITMAP Bitmap24(const BYTE* data, const dibformat::Layout& l) {
+  HDC screen = gdi::CreateScreenDC();
+  if (screen == nullptr) return nullptr;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = l.width;
+  bmi.bmiHeader.biHeight = l.bottomUp ? l.rows : -l.rows;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 24;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  HBITMAP bitmap = CreateDIBitmap(screen, &bmi.bmiHeader, CBM_INIT, data + l.bitsOffset, &bmi, DIB_RGB_COLORS);
+  DeleteDC(screen);
+  return bitmap;
+}
+
 HBITMAP LoadBitmapEntry(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags) {
   const BYTE* data;
   DWORD size;
   if (!FindData(instance, RT_BITMAP, name, &data, &size)) return nullptr;
+  dibformat::Layout layout;
+  if (!(flags & LR_MONOCHROME) && dibformat::Inspect(data, size, dibformat::Kind::Bitmap, &layout, nullptr) &&
+      layout.bitCount == 24 && layout.compression == dibformat::kBiRgb && (!cx || cx == layout.width) &&
+      (!cy || cy == layout.rows)) {
+    return Bitmap24(data, layout);
+  }
   Picture pic;
   if (!DecodeBitmap(data, size, &pic)) return nullptr;
   if ((cx && cx != pic.width) || (cy && cy != pic.height)) {

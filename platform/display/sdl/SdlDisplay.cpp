@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,18 +53,12 @@ class SdlDisplay final : public Display {
  public:
   SdlDisplay() {
     wakeEvent_ = SDL_RegisterEvents(1);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    // The desktop's conventions are read from the X server's own events.
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    if (probe && SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) {
-      desktop_ = std::make_unique<x11::Desktop>(info.info.x11.display);
-      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    }
-    if (probe) SDL_DestroyWindow(probe);
-    // Read once. SDL's Wayland driver needs none: the compositor scales windows that do not
-    // ask for the screen's own pixels by the output's scale.
-    factor_ = scale::FactorFromEnvironment(desktop_ ? desktop_->Resources() : nullptr);
+    // Read once, before the first window: the program's pixels are known from the start.
+    // SDL's Wayland driver needs none: the compositor scales windows that do not ask for the
+    // screen's own pixels by the output's scale.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool x11 = driver && SDL_strcmp(driver, "x11") == 0;
+    factor_ = scale::FactorFromEnvironment(x11 ? std::function<std::string()>(x11::ServerResources) : nullptr);
   }
 
   ~SdlDisplay() override {
@@ -371,14 +366,18 @@ class SdlDisplay final : public Display {
     win.sdl = SDL_CreateWindow(win.title.c_str(), win.x, win.y, std::max(win.surface.width, 1) * factor_,
                                std::max(win.surface.height, 1) * factor_, flags);
     if (!win.sdl) return false;
-    if (desktop_) {
-      SDL_SysWMinfo info;
-      SDL_VERSION(&info.version);
-      if (SDL_GetWindowWMInfo(win.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
-        win.xwin = info.info.x11.window;
-        desktop_->PrepareWindow(win.xwin, options);
-        if (options.decorated && !options.popup) win.frame = desktop_->RequestFrameExtents(win.xwin);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(win.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+      // The desktop's conventions are read from the X server's own events, from the first
+      // window on (nothing of the desktop concerns the program before it has a window).
+      if (!desktop_) {
+        desktop_ = std::make_unique<x11::Desktop>(info.info.x11.display);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
       }
+      win.xwin = info.info.x11.window;
+      desktop_->PrepareWindow(win.xwin, options);
+      if (options.decorated && !options.popup) win.frame = desktop_->RequestFrameExtents(win.xwin);
     }
     if (win.hasIcon) ApplyIcon(win);
     return true;

@@ -66,13 +66,28 @@ void IgnoreLostWakeups() {
   PreviousHandler() = XSetErrorHandler(&LostWakeupHandler);
 }
 
+std::string ServerResources() {
+  ::Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return std::string();
+  const char* text = XResourceManagerString(dpy);
+  std::string resources = text ? text : "";
+  XCloseDisplay(dpy);
+  return resources;
+}
+
 Desktop::Desktop(_XDisplay* dpy) : dpy_(dpy), root_(DefaultRootWindow(dpy)) {
-  motifHints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
-  frameExtents_ = XInternAtom(dpy_, "_NET_FRAME_EXTENTS", False);
-  requestFrameExtents_ = XInternAtom(dpy_, "_NET_REQUEST_FRAME_EXTENTS", False);
-  clientListStacking_ = XInternAtom(dpy_, "_NET_CLIENT_LIST_STACKING", False);
-  supportingCheck_ = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
-  supported_ = XInternAtom(dpy_, "_NET_SUPPORTED", False);
+  // One round trip for all of them.
+  char* names[] = {const_cast<char*>("_MOTIF_WM_HINTS"), const_cast<char*>("_NET_FRAME_EXTENTS"),
+                   const_cast<char*>("_NET_REQUEST_FRAME_EXTENTS"), const_cast<char*>("_NET_CLIENT_LIST_STACKING"),
+                   const_cast<char*>("_NET_SUPPORTING_WM_CHECK"), const_cast<char*>("_NET_SUPPORTED")};
+  Atom atoms[6] = {};
+  XInternAtoms(dpy_, names, 6, False, atoms);
+  motifHints_ = atoms[0];
+  frameExtents_ = atoms[1];
+  requestFrameExtents_ = atoms[2];
+  clientListStacking_ = atoms[3];
+  supportingCheck_ = atoms[4];
+  supported_ = atoms[5];
 
   // A window manager that follows the conventions names a window of its own on the root, and
   // that window names itself.
@@ -92,8 +107,6 @@ Desktop::Desktop(_XDisplay* dpy) : dpy_(dpy), root_(DefaultRootWindow(dpy)) {
   if (XGetWindowAttributes(dpy_, root_, &attributes))
     XSelectInput(dpy_, root_, attributes.your_event_mask | PropertyChangeMask);
 }
-
-const char* Desktop::Resources() const { return XResourceManagerString(dpy_); }
 
 bool Desktop::ReadCardinals(XWindow w, XAtom property, std::vector<long>& out, XAtom type) {
   out.clear();

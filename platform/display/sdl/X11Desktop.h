@@ -3,6 +3,7 @@
 // (static gravity), the frame's extents, and the stacking of the program's windows.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "display/Display.h"
@@ -25,6 +26,11 @@ using XAtom = unsigned long;
 // SDL puts back the handler it found when it ends, and closes that connection only then.
 void IgnoreLostWakeups();
 
+// The server's resource database (the desktop puts Xft.dpi there), read through a short
+// connection of its own to the display that DISPLAY names; empty when there is none. For
+// what must be known before the program's first window, which brings SDL's connection.
+std::string ServerResources();
+
 class Desktop {
  public:
   // Interns the atoms and watches the root window's properties. A server with no window
@@ -32,9 +38,6 @@ class Desktop {
   explicit Desktop(_XDisplay* dpy);
 
   _XDisplay* Connection() const { return dpy_; }
-  // The server's resource database as the connection read it when it opened (the desktop
-  // puts Xft.dpi there); null when it has none.
-  const char* Resources() const;
   // A window manager runs (it names itself through _NET_SUPPORTING_WM_CHECK).
   bool Managed() const { return managed_; }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "display/Display.h"
@@ -54,6 +56,34 @@ TEST(ScaleFactor, OwnSettingFirstThenGdkScaleThenXftDpi) {
   EXPECT_EQ(DesktopFactor("1", "3", dpi192), 1);
   // A setting that is no number is passed over, not taken as 1.
   EXPECT_EQ(DesktopFactor("big", "", dpi192), 2);
+}
+
+// The server's resources are read (through a connection of their own) only when the
+// environment decides nothing.
+TEST(ScaleFactor, ResourcesAreAskedForOnlyWhenTheEnvironmentIsSilent) {
+  struct Case {
+    const char* welcomeScale;
+    const char* gdkScale;
+    int factor;
+    bool asked;
+  };
+  for (Case c : {Case{"3", nullptr, 3, false}, Case{nullptr, "2", 2, false}, Case{"big", nullptr, 2, true},
+                 Case{nullptr, nullptr, 2, true}}) {
+    if (c.welcomeScale) setenv("WELCOME_SCALE", c.welcomeScale, 1);
+    else unsetenv("WELCOME_SCALE");
+    if (c.gdkScale) setenv("GDK_SCALE", c.gdkScale, 1);
+    else unsetenv("GDK_SCALE");
+    int calls = 0;
+    int factor = display::scale::FactorFromEnvironment([&] {
+      ++calls;
+      return std::string("Xft.dpi:\t192\n");
+    });
+    EXPECT_EQ(factor, c.factor) << (c.welcomeScale ? c.welcomeScale : "-") << " " << (c.gdkScale ? c.gdkScale : "-");
+    EXPECT_EQ(calls, c.asked ? 1 : 0);
+  }
+  unsetenv("WELCOME_SCALE");
+  unsetenv("GDK_SCALE");
+  EXPECT_EQ(display::scale::FactorFromEnvironment(nullptr), 1);
 }
 
 TEST(ScalePointer, ScreenPositionsDivideDownOnBothSidesOfZero) {
