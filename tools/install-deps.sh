@@ -10,7 +10,7 @@ packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev
           fonts-dejavu-core fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
           xdg-utils x11-utils x11-xserver-utils libx11-dev libxfixes-dev openbox)
 if [ "${1:-}" = bench ]; then
-  packages+=(libpixman-1-dev libopencv-dev)
+  packages+=(libpixman-1-dev libopencv-dev libxdamage-dev)
 fi
 # The program is linked to travel on a medium (tools/sdl/build-sdl.sh, cmake/Carried.cmake):
 # SDL is built from Debian's own source package, so the machine's apt sources are given their

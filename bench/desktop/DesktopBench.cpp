@@ -2,12 +2,15 @@
 // plain SDL software window of the same size (as SDL starts by default, and without the X
 // input method, as the menu starts), and xmessage. Each is started as a separate
 // process; the time is from the start to the first painted frame of its window (the window
-// mapped and its pixels no longer of one colour, read back from the X server), and the peak
+// mapped and its pixels no longer of one colour, read back from the X server each time it
+// reports drawing into the window), and the peak
 // memory is that of the whole run (the process is ended by SIGTERM once painted).
 // Needs DISPLAY (tools/run-bench.sh starts an Xvfb for it).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -25,18 +28,27 @@ namespace {
 
 std::string g_menu, g_sdlWindow, g_xmessage;
 Display* g_display = nullptr;
+int g_damageEvent = 0;
 
 using Clock = std::chrono::steady_clock;
 
+// Waits until the connection has something to read or the deadline passes.
+bool WaitForEvents(Clock::time_point deadline) {
+  if (XPending(g_display)) return true;
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return false;
+  pollfd fd{ConnectionNumber(g_display), POLLIN, 0};
+  return poll(&fd, 1, static_cast<int>(left) + 1) > 0;
+}
+
 // The first top-level window mapped after the watch began.
 Window NextMapped(Clock::time_point deadline) {
-  while (Clock::now() < deadline) {
+  while (WaitForEvents(deadline)) {
     while (XPending(g_display)) {
       XEvent e;
       XNextEvent(g_display, &e);
       if (e.type == MapNotify && !e.xmap.override_redirect) return e.xmap.window;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return 0;
 }
@@ -55,6 +67,31 @@ bool Painted(Window w) {
   return varied;
 }
 
+// Waits for the window's first painted frame. The server reports each drawing into the
+// window (the damage extension), and the pixels are read back only then: polling them would
+// keep the single-threaded server busy copying the whole window while the program waits on
+// it. What was drawn before the report was asked for is seen by the first look.
+bool WaitPainted(Window w, Clock::time_point deadline) {
+  Damage damage = XDamageCreate(g_display, w, XDamageReportNonEmpty);
+  bool painted = Painted(w);
+  while (!painted && WaitForEvents(deadline)) {
+    bool drawn = false;
+    while (XPending(g_display)) {
+      XEvent e;
+      XNextEvent(g_display, &e);
+      if (e.type == g_damageEvent + XDamageNotify) drawn = true;
+    }
+    if (drawn) {
+      XDamageSubtract(g_display, damage, 0, 0);
+      painted = Painted(w);
+    }
+  }
+  // Gone before the program is ended: the server frees it with the window.
+  XDamageDestroy(g_display, damage);
+  XSync(g_display, False);
+  return painted;
+}
+
 // Starts the program; returns the seconds to its first painted window (negative on failure)
 // and its peak memory in KiB.
 double Run(const std::vector<std::string>& args, long* peakKiB) {
@@ -67,15 +104,8 @@ double Run(const std::vector<std::string>& args, long* peakKiB) {
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   double seconds = -1;
   auto deadline = start + std::chrono::seconds(10);
-  if (Window w = NextMapped(deadline)) {
-    while (Clock::now() < deadline) {
-      if (Painted(w)) {
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
+  if (Window w = NextMapped(deadline); w && WaitPainted(w, deadline))
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
   kill(pid, SIGTERM);
   int status = 0;
   struct rusage usage {};
@@ -130,6 +160,13 @@ int main(int argc, char** argv) {
   g_display = XOpenDisplay(nullptr);
   if (!g_display) {
     fprintf(stderr, "desktop_bench: no X display (run it through tools/run-bench.sh)\n");
+    return 1;
+  }
+  int damageError = 0;
+  int major = 1, minor = 1;  // the version is agreed before the extension's first request
+  if (!XDamageQueryExtension(g_display, &g_damageEvent, &damageError) ||
+      !XDamageQueryVersion(g_display, &major, &minor)) {
+    fprintf(stderr, "desktop_bench: the X server has no damage extension\n");
     return 1;
   }
   XSelectInput(g_display, DefaultRootWindow(g_display), SubstructureNotifyMask);

@@ -179,7 +179,9 @@ FrameExtents Desktop::ReadFrameExtents(::Window w) {
 }
 
 FrameExtents Desktop::RequestFrameExtents(::Window w) {
-  if (!managed_ || !requestExtents_) return ReadFrameExtents(w);
+  // Without a window manager nobody draws (or names) a frame.
+  if (!managed_) return FrameExtents();
+  if (!requestExtents_) return ReadFrameExtents(w);
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = w;
