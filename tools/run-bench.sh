@@ -52,7 +52,8 @@ if command -v Xvfb >/dev/null && [ -x "$build/cd/welcome" ]; then
   # Start-up to the first painted window on the same display, beside its peers.
   if [ -x "$build/bench/desktop/desktop_bench" ]; then
     echo "== desktop"
-    DISPLAY=":$(head -n 1 "$tmp/display")" WELCOME_HEADLESS= "$build/bench/desktop/desktop_bench" "$@" |
+    DISPLAY=":$(head -n 1 "$tmp/display")" WELCOME_HEADLESS= "$build/bench/desktop/desktop_bench" \
+      --benchmark_enable_random_interleaving=true "$@" |
       tee "$results/desktop.txt" || status=1
   fi
   kill "$xvfb" 2>/dev/null || true

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -143,10 +144,22 @@ void BM_PlainSdlWindowNoInputMethod(benchmark::State& state) {
 void BM_Xmessage(benchmark::State& state) {
   StartToFirstPaint(state, {g_xmessage, "-center", "Welcome To Quillmoor"});
 }
-BENCHMARK(BM_Menu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_PlainSdlWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_PlainSdlWindowNoInputMethod)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_Xmessage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+// One start per repetition, so that the median is that of single starts: a start now and then
+// takes several times as long (the server or the machine busy elsewhere), and a mean over a
+// few starts follows those. The starts of the four programs are interleaved at random
+// (tools/run-bench.sh asks for it). The min and max rows give the fastest and slowest start
+// (and the largest peak memory of all).
+double Smallest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double Largest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+void Starts(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(41)->ReportAggregatesOnly(true);
+  b->ComputeStatistics("min", Smallest);
+  b->ComputeStatistics("max", Largest);
+}
+BENCHMARK(BM_Menu)->Apply(Starts);
+BENCHMARK(BM_PlainSdlWindow)->Apply(Starts);
+BENCHMARK(BM_PlainSdlWindowNoInputMethod)->Apply(Starts);
+BENCHMARK(BM_Xmessage)->Apply(Starts);
 
 std::string Beside(const char* self, const std::string& relative) {
   std::string s = self;

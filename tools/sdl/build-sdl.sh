@@ -13,7 +13,8 @@
 # leaves OUT/install/{include/SDL2,lib/libSDL2.a}; a second run with the same source, options
 # and patches does nothing. The patches beside this script are applied to Debian's source:
 #   x11-title-without-locale.patch  the window's title reaches the window manager also on a
-#                                   machine without Xlib's locale database (libx11-data).
+#                                   machine without Xlib's locale database (libx11-data); an
+#                                   ASCII title is written without opening that database.
 #   x11-input-method-hint.patch     a program that takes no text can keep SDL from opening
 #                                   the X input method (SDL_VIDEO_X11_INPUT_METHOD=0), which
 #                                   parses the locale's whole compose table at start.
