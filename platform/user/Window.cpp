@@ -337,14 +337,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
       if (display::Display* d = Disp()) {
         w->displayId = d->CreateWindow(x, y, std::max(width, 1), std::max(height, 1), windowName ? windowName : "",
                                        OptionsFor(style, exStyle, owner));
-        // The position asked for is the frame's, where the desktop draws one.
         FrameChanged(h);
-        if (w->displayId && (w->frame.left || w->frame.top)) {
-          w->rect = RECT{ClampCoord(x + w->frame.left), ClampCoord(y + w->frame.top), 0, 0};
-          w->rect.right = w->rect.left + width;
-          w->rect.bottom = w->rect.top + height;
-          d->MoveResize(w->displayId, w->rect.left, w->rect.top, std::max(width, 1), std::max(height, 1));
-        }
       }
     }
 
@@ -372,6 +365,17 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
       // The hook may have moved or resized the window to be.
       int hx = ClampCoord(cs.x), hy = ClampCoord(cs.y);
       w->rect = RECT{hx, hy, hx + ClampSize(cs.cx), hy + ClampSize(cs.cy)};
+    }
+    if (!parent && w->displayId) {
+      // The position asked for (or the hook's) is the frame's, where the desktop draws one;
+      // the display window follows what the hook and the frame made of it.
+      RECT& r = w->rect;
+      const int cw = r.right - r.left, ch = r.bottom - r.top;
+      const int left = ClampCoord(r.left + w->frame.left), top = ClampCoord(r.top + w->frame.top);
+      r = RECT{left, top, left + cw, top + ch};
+      if (left != x || top != y || cw != width || ch != height) {
+        if (display::Display* d = Disp()) d->MoveResize(w->displayId, left, top, std::max(cw, 1), std::max(ch, 1));
+      }
     }
 
     if (!SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {

@@ -509,5 +509,48 @@ TEST_F(WindowTest, TheDesktopsFrameBelongsToTheWindowRectangle) {
   EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}), std::vector<LONG>({10, 10, 50, 30}));
 }
 
+// A creation hook sees the frame's position; what it leaves (or changes) is the frame's too,
+// and the display window follows it.
+LRESULT CALLBACK PassingHook(int code, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, code, w, l); }
+LRESULT CALLBACK MovingHook(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) {
+    CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(l)->lpcs;
+    cs->x = 120;
+    cs->y = 60;
+    cs->cx = 180;
+    cs->cy = 90;
+  }
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+TEST_F(WindowTest, TheFrameIsKeptThroughTheCreationHook) {
+  headless::SetFrameExtents(3, 24, 5, 7);
+  struct Case {
+    HOOKPROC hook;
+    std::vector<LONG> rect;   // GetWindowRect
+    std::vector<int> client;  // the display window: client origin and size
+  };
+  for (Case c : {Case{PassingHook, {100, 50, 308, 181}, {103, 74, 200, 100}},
+                 Case{MovingHook, {120, 60, 308, 181}, {123, 84, 180, 90}}}) {
+    HHOOK hook = SetWindowsHookExA(WH_CBT, c.hook, nullptr, 0);
+    ASSERT_NE(hook, nullptr);
+    HWND h = Top(100, 50, 200, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    UnhookWindowsHookEx(hook);
+    ASSERT_NE(h, nullptr);
+    Pump();
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(h, &r));
+    EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}), c.rect);
+    int x = 0, y = 0, w = 0, hh = 0;
+    headless::Geometry(DisplayIdOf(h), x, y, w, hh);
+    EXPECT_EQ(std::vector<int>({x, y, w, hh}), c.client);
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    EXPECT_EQ(origin.x, c.client[0]);
+    EXPECT_EQ(origin.y, c.client[1]);
+    DestroyWindow(h);
+  }
+}
+
 }  // namespace
 }  // namespace usertest
