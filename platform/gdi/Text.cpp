@@ -27,14 +27,12 @@ struct Glyph {
 
 struct FontFace {
   FT_Face face = nullptr;
-  bool synthBold = false;
   bool synthItalic = false;
   int ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
   int aveCharWidth = 0, maxCharWidth = 0;
   double widthScale = 1.0;  // glyphs drawn this much narrower than the face's own
   int underlinePos = 1, underlineThickness = 1;  // below the baseline
   int strikePos = 0, strikeThickness = 1;        // above the baseline
-  std::string family;
   std::unordered_map<uint32_t, Glyph> glyphs;
   int users = 0;  // font objects resolved to this face
 
@@ -79,7 +77,6 @@ struct Match {
   const unsigned char* data = nullptr;
   size_t size = 0;
   bool bold = false;
-  std::string family;
   double widthScale = 1.0;
 };
 
@@ -112,7 +109,6 @@ void FindFont(const LOGFONTA& lf, Match* m) {
   m->data = m->bold ? welcome_face_sans_bold : welcome_face_sans_regular;
   m->size = static_cast<size_t>(m->bold ? welcome_face_sans_bold_end - welcome_face_sans_bold
                                         : welcome_face_sans_regular_end - welcome_face_sans_regular);
-  m->family = kCarriedFamily;
   for (const Narrowed& n : kNarrowed)
     if (strcasecmp(face, n.face) == 0) m->widthScale = n.widthScale;
 }
@@ -197,8 +193,6 @@ FontFace* Open(const LOGFONTA& lf) {
   if (lib == nullptr || FT_New_Memory_Face(lib, m.data, static_cast<FT_Long>(m.size), 0, &f->face) != 0)
     f->face = nullptr;
   if (f->face == nullptr) return nullptr;
-  f->family = m.family;
-  f->synthBold = lf.lfWeight >= FW_SEMIBOLD && !m.bold;
   f->synthItalic = lf.lfItalic != 0;
   f->widthScale = m.widthScale;
   Measure(*f, lf);
@@ -218,7 +212,6 @@ const Glyph& GlyphOf(FontFace& f, uint32_t cp) {
   if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
     FT_GlyphSlot slot = face->glyph;
     if (f.synthItalic) FT_GlyphSlot_Oblique(slot);
-    if (f.synthBold) FT_GlyphSlot_Embolden(slot);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
       const FT_Bitmap& bm = slot->bitmap;
       g.left = slot->bitmap_left;
@@ -452,7 +445,7 @@ int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR faceName) {
     std::string name = font->log.lfFaceName;
     if (name.empty()) {
       FontFace* face = FaceOf(dc->st.font);
-      if (face != nullptr) name = face->family;
+      if (face != nullptr) name = kCarriedFamily;
     }
     if (faceName == nullptr) return static_cast<int>(name.size()) + 1;
     if (count <= 0) return 0;

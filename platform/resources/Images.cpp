@@ -20,25 +20,24 @@ constexpr size_t kGroupHeader = 6;
 constexpr size_t kGroupEntry = 14;
 constexpr DWORD kMinVersion = 0x00020000, kMaxVersion = 0x00030000;
 
-BITMAPINFO TopDown32(int width, int height) {
+// A colour bitmap of the screen's kind holding the BI_RGB pixels given (rows bottom-up for a
+// positive height, as DIBs store them; top-down for a negative one).
+HBITMAP ColourBitmapOf(int width, int height, WORD bitCount, const void* bits) {
+  HDC screen = gdi::CreateScreenDC();
+  if (screen == nullptr) return nullptr;
   BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = -height;
+  bmi.bmiHeader.biHeight = height;
   bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biBitCount = bitCount;
   bmi.bmiHeader.biCompression = BI_RGB;
-  return bmi;
-}
-
-HBITMAP ColourBitmap(const Picture& pic) {
-  HDC screen = gdi::CreateScreenDC();
-  if (screen == nullptr) return nullptr;
-  BITMAPINFO bmi = TopDown32(pic.width, pic.height);
-  HBITMAP bitmap = CreateDIBitmap(screen, &bmi.bmiHeader, CBM_INIT, pic.pixels.data(), &bmi, DIB_RGB_COLORS);
+  HBITMAP bitmap = CreateDIBitmap(screen, &bmi.bmiHeader, CBM_INIT, bits, &bmi, DIB_RGB_COLORS);
   DeleteDC(screen);
   return bitmap;
 }
+
+HBITMAP ColourBitmap(const Picture& pic) { return ColourBitmapOf(pic.width, -pic.height, 32, pic.pixels.data()); }
 
 // The AND mask as a monochrome bitmap: rows padded to whole words, bit 1 = transparent.
 HBITMAP MaskBitmap(const Picture& pic) {
@@ -171,24 +170,6 @@ HICON LoadGroup(HINSTANCE instance, LPCSTR name, bool icon, int cx, int cy, UINT
   return FromImage(bits, size, icon, cx, cy, flags, images[chosen].width, images[chosen].height);
 }
 
-// A 24-bit picture kept as it is goes into the bitmap straight from the resource's pixels:
-// their colours are the bitmap's, and no decoded copy of the whole picture is made (for the
-// menu's backdrop that copy was the largest part of its start).
-HBITMAP Bitmap24(const BYTE* data, const dibformat::Layout& l) {
-  HDC screen = gdi::CreateScreenDC();
-  if (screen == nullptr) return nullptr;
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = l.width;
-  bmi.bmiHeader.biHeight = l.bottomUp ? l.rows : -l.rows;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 24;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  HBITMAP bitmap = CreateDIBitmap(screen, &bmi.bmiHeader, CBM_INIT, data + l.bitsOffset, &bmi, DIB_RGB_COLORS);
-  DeleteDC(screen);
-  return bitmap;
-}
-
 HBITMAP LoadBitmapEntry(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags) {
   const BYTE* data;
   DWORD size;
@@ -197,7 +178,10 @@ HBITMAP LoadBitmapEntry(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT fl
   if (!(flags & LR_MONOCHROME) && dibformat::Inspect(data, size, dibformat::Kind::Bitmap, &layout, nullptr) &&
       layout.bitCount == 24 && layout.compression == dibformat::kBiRgb && (!cx || cx == layout.width) &&
       (!cy || cy == layout.rows)) {
-    return Bitmap24(data, layout);
+    // A 24-bit picture kept as it is goes into the bitmap straight from the resource's pixels:
+    // their colours are the bitmap's, and no decoded copy of the whole picture is made (for
+    // the menu's backdrop that copy was the largest part of its start).
+    return ColourBitmapOf(layout.width, layout.bottomUp ? layout.rows : -layout.rows, 24, data + layout.bitsOffset);
   }
   Picture pic;
   if (!DecodeBitmap(data, size, &pic)) return nullptr;

@@ -212,10 +212,14 @@ void HeadlessDisplay::QueueMoveOntoOtherProgram(int x, int y) {
   pointerY_ = y;
   if (buttons_ || overWindow_ == 0) return;  // a held button keeps the moves; already left
   overWindow_ = 0;
+  QueueLeft();
+}
+
+void HeadlessDisplay::QueueLeft() {
   Event e;
   e.type = EventType::MouseMove;
-  e.x = x;
-  e.y = y;
+  e.x = pointerX_;
+  e.y = pointerY_;
   e.mods = mods_;
   Queue(e);
 }
@@ -413,14 +417,7 @@ void HeadlessDisplay::QueueButton(bool down, int button, int clicks) {
   if (!down && !buttons_) {
     // Released away from the program's windows: the pointer is told to have left them.
     int over = WindowAt(pointerX_, pointerY_);
-    if (over == 0 && overWindow_ != 0) {
-      Event leave;
-      leave.type = EventType::MouseMove;
-      leave.x = pointerX_;
-      leave.y = pointerY_;
-      leave.mods = mods_;
-      Queue(leave);
-    }
+    if (over == 0 && overWindow_ != 0) QueueLeft();
     overWindow_ = over;
   }
 }

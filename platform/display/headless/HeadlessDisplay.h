@@ -98,6 +98,8 @@ class HeadlessDisplay final : public display::Display {
   Window* FindMutable(int id);
   void Resize(Window& w, int width, int height);
   void Queue(display::Event e);
+  // The pointer has left all of the program's windows: a move with window 0, where it is now.
+  void QueueLeft();
   int MouseTarget() const;
   void ChangeFocus(int id);
   void RefocusAfterLoss(int lost);

@@ -62,6 +62,7 @@ class SdlDisplay final : public Display {
   }
 
   ~SdlDisplay() override {
+    SDL_SetEventFilter(nullptr, nullptr);
     for (auto& entry : windows_)
       if (entry.second->sdl) SDL_DestroyWindow(entry.second->sdl);
     windows_.clear();
@@ -231,7 +232,16 @@ class SdlDisplay final : public Display {
     return w ? ProgramFrame(w->frame) : FrameExtents();
   }
 
+  // As the desktop last told it (read once per change, when the change comes in).
   std::vector<int> Stacking() override {
+    std::vector<int> out;
+    for (int id : stacking_)
+      if (windows_.count(id)) out.push_back(id);
+    return out;
+  }
+
+  // The desktop's stacking of our windows, top first, read from the server.
+  std::vector<int> ReadStacking() {
     std::vector<int> out;
     if (!desktop_) return out;
     std::vector<x11::XWindow> ours;
@@ -355,6 +365,13 @@ class SdlDisplay final : public Display {
   };
   static constexpr size_t kCursorCache = 16;
 
+  static int SDLCALL KeepDesktopChanges(void* desktop, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT) return 1;
+    const SDL_SysWMmsg* msg = e->syswm.msg;
+    return msg && msg->subsystem == SDL_SYSWM_X11 &&
+           static_cast<const x11::Desktop*>(desktop)->Classify(msg->msg.x11.event) != x11::Desktop::Change::Nothing;
+  }
+
   // Makes the desktop window of a display window, as it stands now.
   bool Realize(Win& win) {
     EnsurePixels(win);
@@ -373,6 +390,10 @@ class SdlDisplay final : public Display {
       // window on (nothing of the desktop concerns the program before it has a window).
       if (!desktop_) {
         desktop_ = std::make_unique<x11::Desktop>(info.info.x11.display);
+        // SDL hands on every X event once raw events are on (the pointer's raw motion over
+        // any program among them); only those the desktop's conventions care for are queued,
+        // so that they alone wake the program's wait.
+        SDL_SetEventFilter(&KeepDesktopChanges, desktop_.get());
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
       }
       win.xwin = info.info.x11.window;
@@ -580,7 +601,7 @@ class SdlDisplay final : public Display {
     const XEvent& xe = msg.msg.x11.event;
     switch (desktop_->Classify(xe)) {
       case x11::Desktop::Change::Stacking: {
-        std::vector<int> now = Stacking();
+        std::vector<int> now = ReadStacking();
         if (now == stacking_) return false;
         stacking_ = now;
         out.type = EventType::Restacked;
