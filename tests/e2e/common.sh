@@ -61,6 +61,24 @@ wait_exit() {
   return 124
 }
 
+# find_window PID: sets window to the menu's window once that process shows it (10 s at most).
+find_window() {
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$1" --name '^Welcome To Quillmoor$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# client_rect WINDOW: sets win_x win_y win_w win_h to the window's client area on the screen
+# (from xwininfo: under a reparenting window manager, xdotool's position is off by the frame).
+client_rect() {
+  read -r win_x win_y win_w win_h < <(xwininfo -id "$1" |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}')
+}
+
 wait_for_focus() {  # wait_for_focus WINDOW: until the window has the keyboard
   for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
   return 1

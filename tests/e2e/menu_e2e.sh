@@ -63,21 +63,12 @@ start_menu() {
   (cd "$work" && exec "$work/cd/welcome" 2> "$work/stderr") &
   menu_pid=$!
   menus+=("$menu_pid")
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$menu_pid" --name '^Welcome To Quillmoor$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  if [ -z "$window" ]; then
+  if ! find_window "$menu_pid"; then
     echo "no menu window; the program said: $(cat "$work/stderr")"
     return 1
   fi
   sleep 0.5
-  # The client area's place on the screen (under a reparenting window manager, xdotool's
-  # position is off by the frame).
-  read -r win_x win_y win_w win_h < <(xwininfo -id "$window" |
-    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}')
+  client_rect "$window"
 }
 
 
@@ -103,7 +94,8 @@ check "the menu window appears" start_menu
 wait "$mapwatch_pid"
 maps=$(grep -c '^map' "$work/maps")
 check "it is mapped once, not rebuilt ($maps maps)" test "$maps" = 1
-check "it draws with the CPU: no OpenGL driver is loaded" bash -c '! grep -qiE "libGL|libEGL|mesa|_dri" "/proc/$1/maps"' _ "$menu_pid"
+check "it draws with the CPU: no OpenGL driver is loaded" \
+  bash -c '[ -r "/proc/$1/maps" ] && ! grep -qiE "libGL|libEGL|mesa|_dri" "/proc/$1/maps"' _ "$menu_pid"
 check "its client area is the dialog's ($client_w x $client_h)" test "$win_w" = "$client_w" -a "$win_h" = "$client_h"
 if [ -z "$wm" ]; then
   dx=$((win_x - (1024 - win_w) / 2)); dy=$((win_y - (768 - win_h) / 2))
@@ -235,8 +227,8 @@ check "SIGTERM, as at the end of a session, ends the idle menu with status 0 (go
 if [ -n "$wm" ]; then
   check "the menu starts for the desktop's checks" start_menu
   actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
-  check "the window manager offers neither maximise nor resize ($actions)" \
-    bash -c '! grep -qE "MAXIMIZE|RESIZE" <<< "$1"' _ "$actions"
+  check "the window manager offers closing, but neither maximise nor resize ($actions)" \
+    bash -c 'grep -q _NET_WM_ACTION_CLOSE <<< "$1" && ! grep -qE "MAXIMIZE|RESIZE" <<< "$1"' _ "$actions"
   motif=$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //')
   check "the caption's functions are move and close, with title, border and menu ($motif)" \
     test "$motif" = "0x3, 0x24, 0x1a, 0x0, 0x0"
@@ -270,8 +262,7 @@ if [ -n "$wm" ]; then
     top_client=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //')
     check "a click on the menu raises it over the box" test "$((top_client))" = "$((window))"
     xdotool windowactivate --sync "$box" 2>/dev/null; sleep 0.5
-    read -r bxx byy bww bhh < <(xwininfo -id "$box" |
-      awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}')
+    read -r bxx byy bww bhh < <(client_rect "$box"; echo "$win_x $win_y $win_w $win_h")
     xdotool mousemove $((bxx + bww / 2)) $((byy + bhh - 12 - 11)); sleep 0.3; xdotool click 1
     gone=0
     for _ in $(seq 30); do

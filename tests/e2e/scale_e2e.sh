@@ -36,16 +36,9 @@ WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" "$work/snap" >/dev/null 2>&1
 
 (cd "$work" && exec "$work/cd/welcome") &
 menu_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$menu_pid" --name '^Welcome To Quillmoor$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-check "the menu window appears" test -n "$window"
+check "the menu window appears" find_window "$menu_pid"
 [ -n "$window" ] || { echo "$passes passed, $failures failed"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-win_x=$X; win_y=$Y; win_w=$WIDTH; win_h=$HEIGHT
+client_rect "$window"
 sleep 0.5
 
 centre() { echo $((win_x + 2 * left[$1] + width[$1])) $((win_y + 2 * top[$1] + height[$1])); }
@@ -105,9 +98,7 @@ before=$(ticks); sleep 2; after=$(ticks)
 check "at rest for 2 s it uses at most one clock tick of CPU ($((after - before)))" test $((after - before)) -le 1
 
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$menu_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$menu_pid"; status=$?
-menu_pid=
+wait_exit; status=$?
 check "Escape ends the program with status 0 (got $status)" test "$status" = 0
 
 echo "$passes passed, $failures failed"

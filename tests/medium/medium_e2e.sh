@@ -45,16 +45,8 @@ check "the base root holds no font, fontconfig, SDL, FreeType, libpng, zlib or C
     -o -name 'libstdc++*' -o -name 'libgcc_s*' \) -print -quit)"
 
 # --- The screen ------------------------------------------------------------------------------
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then echo "FAILED: Xvfb did not start"; exit 1; fi
-display_number=$(head -n 1 "$work/display")
-export DISPLAY=":$display_number"
-socket="/tmp/.X11-unix/X$display_number"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1024x768x24
+socket="/tmp/.X11-unix/X${DISPLAY#:}"
 
 # Control rectangles in client pixels, from the same program on the headless display.
 read_layout
@@ -94,8 +86,7 @@ start_menu() {
   done
   startup_ms=$((($(date +%s%N) - began) / 1000000))
   [ -n "$window" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  win_x=$X; win_y=$Y; win_w=$WIDTH; win_h=$HEIGHT
+  client_rect "$window"
   sleep 0.5
 }
 
@@ -182,8 +173,8 @@ check "Escape ends the program with status 0 (got $status)" test "$status" = 0
 check "it printed nothing ($(head -c 300 "$work/root-stderr"))" test ! -s "$work/root-stderr"
 check "HOME is still empty ($(cd "$work/home" && find . -mindepth 1 | head -n 5 | tr '\n' ' '))" \
   test -z "$(find "$work/home" -mindepth 1 -print -quit)"
-check "nothing was written to /tmp ($(cd "$work/tmp" && find . -mindepth 1 ! -path ./.X11-unix ! -path "./.X11-unix/X$display_number" | head -n 5 | tr '\n' ' '))" \
-  test -z "$(cd "$work/tmp" && find . -mindepth 1 ! -path ./.X11-unix ! -path "./.X11-unix/X$display_number" -print -quit)"
+check "nothing was written to /tmp ($(cd "$work/tmp" && find . -mindepth 1 ! -path ./.X11-unix ! -path "./.X11-unix/X${DISPLAY#:}" | head -n 5 | tr '\n' ' '))" \
+  test -z "$(cd "$work/tmp" && find . -mindepth 1 ! -path ./.X11-unix ! -path "./.X11-unix/X${DISPLAY#:}" -print -quit)"
 
 # --- Every write, where the base root cannot show it ---------------------------------------------
 # The base root lets the program write only to HOME and /tmp. The same medium on the build
@@ -192,6 +183,8 @@ check "nothing was written to /tmp ($(cd "$work/tmp" && find . -mindepth 1 ! -pa
 if strace -o /dev/null true 2>/dev/null; then
   check "the medium starts under strace" start_menu traced
   window_picture "$work/traced.png"
+  differ=$(compare -metric AE "$work/traced.png" "$work/host.png" null: 2>&1)
+  check "under strace it shows the same picture ($differ pixels differ)" test "$differ" = 0
   xdotool key Escape
   wait_exit; status=$?
   written=$(grep -vE '= -1 |^[0-9]+ +\+\+\+|^[0-9]+ +---' "$work/trace" |

@@ -160,6 +160,38 @@ TEST_F(Dibs, GetDIBitsRoundTrips) {
   }
 }
 
+// Every byte of a row is written, whatever the buffer held: the pixels, then zeros to the
+// row's end, also where the DIB is wider than the bitmap; at 1 bit a light pixel is a one.
+TEST_F(Dibs, GetDIBitsWritesWholeRows) {
+  MemoryDC mem(3, 2);
+  const COLORREF colours[2][3] = {{RGB(255, 255, 255), RGB(0, 0, 0), RGB(10, 230, 30)},
+                                  {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) SetPixel(mem.dc(), x, y, colours[y][x]);
+  struct Case {
+    int bpp, width;
+  };
+  for (Case c : {Case{24, 3}, Case{24, 5}, Case{32, 5}, Case{1, 3}, Case{1, 40}}) {
+    Dib d(c.width, -2, c.bpp, c.bpp == 1 ? std::vector<uint32_t>{0, 0xFFFFFF} : std::vector<uint32_t>{});
+    std::fill(d.bits.begin(), d.bits.end(), 0xEE);
+    ASSERT_EQ(GetDIBits(mem.dc(), mem.bitmap(), 0, 2, d.bits.data(), d.bmi(), DIB_RGB_COLORS), 2);
+    for (int y = 0; y < 2; ++y) {
+      std::vector<uint8_t> want(static_cast<size_t>(d.stride), 0);
+      for (int x = 0; x < 3; ++x) {
+        COLORREF k = colours[y][x];
+        if (c.bpp == 1) {
+          if (k == RGB(255, 255, 255) || k == RGB(10, 230, 30)) want[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        } else {
+          want[x * c.bpp / 8] = GetBValue(k);
+          want[x * c.bpp / 8 + 1] = GetGValue(k);
+          want[x * c.bpp / 8 + 2] = GetRValue(k);
+        }
+      }
+      EXPECT_EQ(std::vector<uint8_t>(d.row(y), d.row(y) + d.stride), want) << c.bpp << " bits, " << c.width << " wide, row " << y;
+    }
+  }
+}
+
 TEST_F(Dibs, GetDIBitsWindowOfScanLines) {
   MemoryDC mem(1, 4);
   for (int y = 0; y < 4; ++y) SetPixel(mem.dc(), 0, y, RGB(0, 0, y + 1));  // top row y = 0
@@ -285,6 +317,35 @@ TEST_F(Dibs, CreateBitmapFormats) {
   EXPECT_EQ(CreateBitmap(-1, 4, 1, 32, nullptr), nullptr);
   EXPECT_EQ(CreateBitmap(1 << 20, 1 << 20, 1, 32, nullptr), nullptr) << "too large";
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 100000, 100000), nullptr);
+}
+
+// A bitmap made from 32-bit pixels keeps their alpha when any pixel has some (the last one
+// here); made from the same colours at 24 bits, it has none: an icon of it is opaque.
+TEST_F(Dibs, CreateDIBitmapFindsAlphaAnywhere) {
+  for (int bpp : {32, 24}) {
+    Dib d(2, 2, bpp);
+    for (int stored = 0; stored < 2; ++stored)
+      for (int x = 0; x < 2; ++x) {
+        uint32_t rgb = 0x102030u + static_cast<uint32_t>(stored * 2 + x);
+        if (bpp == 24) d.Set24(x, stored, rgb);
+        else d.Set32(x, stored, stored == 1 && x == 1 ? 0x80000000u | rgb : rgb);
+      }
+    HBITMAP colour = CreateDIBitmap(nullptr, &d.header(), CBM_INIT, d.bits.data(), d.bmi(), DIB_RGB_COLORS);
+    ASSERT_NE(colour, nullptr);
+    const uint16_t zeros[2] = {0, 0};
+    HBITMAP mask = CreateBitmap(2, 2, 1, 1, zeros);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    display::Image image;
+    ASSERT_TRUE(gdi::IconImage(icon, &image));
+    // Stored row 1 of a bottom-up DIB is the top row.
+    EXPECT_EQ(image.argb[1], bpp == 32 ? 0x80102033u : 0xFF102033u) << bpp;
+    EXPECT_EQ(image.argb[2], bpp == 32 ? 0x00102030u : 0xFF102030u) << bpp;
+    DestroyIcon(icon);
+    DeleteObject(mask);
+    DeleteObject(colour);
+  }
 }
 
 TEST_F(Dibs, CreateDIBitmapKeepsTheTopRowOnTopInBothOrientations) {

@@ -307,7 +307,7 @@ TEST_F(ShellExecuteTest, AnOpenerThatFailsAtOnceMeansNothingCanOpenIt) {
       {"#!/bin/sh\nexit 0\n", true},
       {"#!/bin/sh\necho 'no method available' >&2; exit 3\n", false},
       {"#!/bin/sh\nkill -TERM $$\n", false},
-      {"#!/bin/sh\nsleep 3\n", true},
+      {"#!/bin/sh\nsleep 3; exit 3\n", true},  // its later failure is no longer waited for
   };
   for (const Case& c : cases) {
     WriteFile(root + "/bin/xdg-open", c.script, 0755);
