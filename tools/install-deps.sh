@@ -7,7 +7,7 @@
 # x11-xserver-utils brings xrdb (the dense screen's end-to-end test sets Xft.dpi with it).
 set -euo pipefail
 packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev
-          fonts-dejavu-core fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
+          fonts-dejavu-core fonts-liberation fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
           xdg-utils x11-utils x11-xserver-utils libx11-dev libxfixes-dev openbox)
 if [ "${1:-}" = bench ]; then
   packages+=(libpixman-1-dev libopencv-dev libxdamage-dev)
@@ -22,9 +22,19 @@ packages+=(zlib1g-dev libbrotli-dev dpkg-dev libxext-dev libxrender-dev libxcurs
            libxss-dev bubblewrap xorriso strace
            libc6 libx11-6 libx11-xcb1 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libxext6 libxrender1
            libxcursor1 libxfixes3 libxi6 libxrandr2 libxss1 dash coreutils)
+# The Windows program (welcome.exe): Debian's MinGW-w64 cross compiler for 32-bit Windows, and
+# Wine to run its tests. wine32 is a package of the i386 architecture, which is added to dpkg
+# here when the machine does not have it yet (said on the terminal; it changes what apt offers).
+packages+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine64 wine32:i386)
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 update=0
+
+if ! { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -qx i386; then
+  echo "install-deps: adding the i386 architecture to dpkg (wine32, for the 32-bit Windows program's tests)"
+  $sudo dpkg --add-architecture i386
+  update=1
+fi
 
 # deb-src entries beside the machine's own deb entries, for `apt-get source libsdl2`.
 if ! grep -Eqs '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
