@@ -8,6 +8,12 @@
 # without an opener shows the failure box; Escape ends it with status 0; nothing is written.
 #   medium_e2e.sh BUILD_DIR
 set -uo pipefail
+# A machine that cannot make user namespaces (a container, a chroot) cannot hold the base
+# root: the test says so and is skipped (CTest's SKIP_RETURN_CODE), it does not fail.
+if ! probe=$(bwrap --unshare-all --dev /dev --proc /proc --ro-bind / / true 2>&1); then
+  echo "SKIPPED: bubblewrap cannot make the namespaces of the base root here: ${probe:-no reason given}"
+  exit 77
+fi
 build=$(cd "$1" && pwd)
 medium="$build/cd"
 . "$(dirname "$0")/checks.sh" medium
@@ -31,13 +37,24 @@ base_packages=(libc6 libx11-6 libx11-xcb1 libxcb1 libxau6 libxdmcp6 libbsd0 libm
 root="$work/root"
 mkdir -p "$root/usr/bin" "$root/usr/sbin" "$root/usr/lib" "$root/usr/lib64"
 for d in bin sbin lib lib64; do ln -s "usr/$d" "$root/$d"; done
+# The machine may have other architectures' instances of a package too (i386 for wine32):
+# take the installed one of its own architecture, or the one for all architectures.
+arch=$(dpkg --print-architecture) || { echo "FAILED: dpkg cannot say the machine's architecture"; exit 1; }
+: > "$work/listed"
 for p in "${base_packages[@]}"; do
-  dpkg -L "$p" >/dev/null 2>&1 || { echo "FAILED: the package $p is not installed (tools/install-deps.sh)"; exit 1; }
-  dpkg -L "$p"
-done | while IFS= read -r path; do
+  instance=$(dpkg-query -W -f='${binary:Package} ${Architecture} ${db:Status-Abbrev}\n' "$p" 2>/dev/null |
+             awk -v arch="$arch" '($2 == arch || $2 == "all") && $3 == "ii" { print $1; exit }')
+  [ -n "$instance" ] || { echo "FAILED: the package $p ($arch) is not installed (tools/install-deps.sh)"; exit 1; }
+  dpkg -L "$instance" >> "$work/listed" || { echo "FAILED: dpkg cannot list the files of $instance"; exit 1; }
+done
+while IFS= read -r path; do
   if [ -L "$path" ] || [ -f "$path" ]; then printf '%s\n' "${path#/}"; fi
-done | sort -u > "$work/files"
-tar -C / --no-recursion -cf - -T "$work/files" | tar -C "$root" --keep-directory-symlink -xf -
+done < "$work/listed" | sort -u > "$work/files"
+tar -C / --no-recursion -cf - -T "$work/files" | tar -C "$root" --keep-directory-symlink -xf - ||
+  { echo "FAILED: the base root could not be copied from this machine"; exit 1; }
+interp=$(readelf -l "$medium/welcome" | sed -n 's/.*program interpreter: \(.*\)]$/\1/p')
+[ -n "$interp" ] && [ -e "$root$interp" ] ||
+  { echo "FAILED: the base root lacks the program's loader (${interp:-none named}): the C library is missing"; exit 1; }
 mkdir -p "$root/media/cd" "$root/media/log" "$root/home/user" "$root/tmp" "$root/proc" "$root/dev"
 check "the base root holds no font, fontconfig, SDL, FreeType, libpng, zlib or C++ runtime" \
   test -z "$(cd "$root" && find . \( -iname '*.ttf' -o -iname '*.otf' -o -iname '*.pcf*' -o -name 'fonts' \

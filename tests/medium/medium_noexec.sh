@@ -5,9 +5,13 @@
 #   medium_noexec.sh CD_FOLDER
 set -uo pipefail
 cd_dir=$1
+# A machine that cannot make user namespaces (a container, a chroot) cannot mount the medium
+# noexec: the test says so and is skipped (CTest's SKIP_RETURN_CODE), it does not fail.
+if ! probe=$(unshare -rm true 2>&1); then
+  echo "SKIPPED: no mount namespace can be made here (unshare -rm): ${probe:-no reason given}"
+  exit 77
+fi
 . "$(dirname "$0")/checks.sh" noexec
-
-unshare -rm true 2>/dev/null || { echo "FAILED: no mount namespace can be made here (unshare -rm)"; exit 1; }
 # Only coreutils' dirname beside the stand-in dialog tools, so that the machine's own dialog
 # tools are not found.
 mkdir -p "$work/core" "$work/media"
