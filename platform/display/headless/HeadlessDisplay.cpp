@@ -210,7 +210,7 @@ std::vector<int> HeadlessDisplay::Stacking() {
 void HeadlessDisplay::QueueMoveOntoOtherProgram(int x, int y) {
   pointerX_ = x;
   pointerY_ = y;
-  if (buttons_ || overWindow_ == 0) return;  // a held button keeps the moves; already left
+  if (pressWindow_ || overWindow_ == 0) return;  // a press on ours keeps the moves; already left
   overWindow_ = 0;
   QueueLeft();
 }
@@ -377,9 +377,10 @@ void HeadlessDisplay::QueueMouseMove(int x, int y) {
   e.x = x;
   e.y = y;
   e.mods = mods_;
-  // Leaving all of the program's windows is told once, with the position outside.
+  // Leaving all of the program's windows is told once, with the position outside. Buttons
+  // held since a press off our windows keep nothing: the pointer is followed as without them.
   bool left = e.window == 0 && overWindow_ != 0;
-  overWindow_ = buttons_ ? overWindow_ : WindowAt(x, y);
+  overWindow_ = pressWindow_ ? overWindow_ : WindowAt(x, y);
   if (e.window || left) Queue(e);
 }
 
@@ -396,6 +397,12 @@ void HeadlessDisplay::QueueButton(bool down, int button, int clicks) {
         zorder_.push_back(w->id);
         ChangeFocus(w->id);
       }
+    } else if (!pressWindow_) {
+      // The buttons held went down off our windows, where nothing holds the pointer for us: a
+      // press on one of ours holds it for that window until every button is up, as a first
+      // press does, so that its release comes back wherever it is made. (The desktop gives no
+      // focus for a press while another button is held.)
+      pressWindow_ = WindowAt(pointerX_, pointerY_);
     }
     buttons_ |= bit;
   } else {

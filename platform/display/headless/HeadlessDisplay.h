@@ -114,7 +114,8 @@ class HeadlessDisplay final : public display::Display {
   unsigned mods_ = 0;          // modifier keys held down by scripted input
   uint64_t idleJumpMs_ = 0;    // clock jumps since the last scripted input
   unsigned buttons_ = 0;      // bit (button - 1) while pressed
-  int pressWindow_ = 0;       // window under the pointer at the first press (implicit grab)
+  int pressWindow_ = 0;       // window of ours that a held button went down on (implicit grab);
+                              // 0 while the buttons held went down off our windows
   bool captured_ = false;
   int overWindow_ = 0;        // the window the pointer was last seen over (0: none of ours)
   display::FrameExtents frame_;  // the desktop's frame around decorated windows

@@ -78,6 +78,66 @@ TEST_F(ButtonTest, ReleaseOutsideIsNoClick) {
   EXPECT_FALSE(Pushed());
 }
 
+// The left button's release ends the press wherever it comes and whatever other button is
+// held: the capture goes with it and the click is sent only inside. Another button's release
+// ends nothing. A button held since a press off the program's windows holds the pointer for no
+// window of ours; the left press on the button then holds it for the button until its release.
+TEST_F(ButtonTest, TheLeftReleaseEndsThePressWhateverOtherButtonIsHeld) {
+  enum Where { kNone, kOnParent, kOff };
+  struct Case {
+    const char* what;
+    int other;            // the other button held through the press, 0 for none
+    Where otherPressed;   // where it went down
+    bool otherUpFirst;    // released before the left button (the press goes on)
+    bool releaseInside;   // where the left button comes up
+  };
+  const Case cases[] = {
+      {"alone, up inside", 0, kNone, false, true},
+      {"alone, up off the program's windows", 0, kNone, false, false},
+      {"right down on the parent, left up inside", 2, kOnParent, false, true},
+      {"right down on the parent, left up off", 2, kOnParent, false, false},
+      {"right down off the program's windows, left up inside", 2, kOff, false, true},
+      {"right down off the program's windows, left up off", 2, kOff, false, false},
+      {"middle down off the program's windows, left up off", 3, kOff, false, false},
+      {"right down off, up off before the left, left up off", 2, kOff, true, false},
+      {"middle down on the parent, up before the left, left up inside", 3, kOnParent, true, true},
+  };
+  const POINT in = At(10, 10), onParent = At(150, 120), off{900, 700};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParentLog().clear();
+    if (c.other) {
+      const POINT p = c.otherPressed == kOff ? off : onParent;
+      headless::MouseMove(p.x, p.y);
+      headless::MouseDown(c.other);
+      Pump();
+    }
+    headless::MouseMove(in.x, in.y);
+    headless::MouseDown(1);
+    Pump();
+    ASSERT_EQ(GetCapture(), button);
+    const POINT up = c.releaseInside ? in : off;
+    headless::MouseMove(up.x, up.y);
+    Pump();
+    if (c.otherUpFirst) {
+      headless::MouseUp(c.other);
+      Pump();
+      EXPECT_EQ(GetCapture(), button) << "another button's release ends no press";
+      EXPECT_EQ(Pushed(), c.releaseInside);
+    }
+    headless::MouseUp(1);
+    Pump();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(headless::MouseCaptured());
+    EXPECT_FALSE(Pushed());
+    EXPECT_EQ(Clicks(), c.releaseInside ? 1 : 0);
+    if (c.other && !c.otherUpFirst) {
+      headless::MouseUp(c.other);
+      Pump();
+    }
+  }
+}
+
 TEST_F(ButtonTest, DoubleClickIsTwoClicks) {
   POINT in = At(10, 10);
   headless::DoubleClick(in.x, in.y);
