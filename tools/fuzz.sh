@@ -2,8 +2,9 @@
 # Builds the fuzz targets of tests/fuzz (clang, -DWELCOME_FUZZ=ON, in build-fuzz/) and runs
 # each for a while with libFuzzer, one after the other, starting from its seed corpus.
 #
-# Usage: tools/fuzz.sh [-t SECONDS] [-o FOLDER] [-b BUILDDIR] [-m] [TARGET...]
+# Usage: tools/fuzz.sh [-t SECONDS] [-s SEED] [-o FOLDER] [-b BUILDDIR] [-m] [TARGET...]
 #   -t SECONDS  time for each target (default 600)
+#   -s SEED     libFuzzer's random seed (-seed=SEED; default: one of its own, printed in the log)
 #   -o FOLDER   where the run keeps its files (default build-fuzz/fuzz-runs/<date-time>):
 #               corpus/<target>/   the inputs found (the seed corpus is never written to)
 #               crashes/<target>/  crash-, leak-, timeout- and oom- reproducers
@@ -21,13 +22,15 @@ seconds=600
 out=""
 build="$root/build-fuzz"
 merge=0
-while getopts "t:o:b:m" opt; do
+seed=()
+while getopts "t:s:o:b:m" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
+    s) seed=(-seed="$OPTARG") ;;
     o) out=$OPTARG ;;
     b) build=$OPTARG ;;
     m) merge=1 ;;
-    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,18p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -64,7 +67,7 @@ for t in "${targets[@]}"; do
   start=$(date +%s)
   # -jobs=1: the fuzzer runs in a child that writes fuzz-0.log in the working folder.
   (cd "$out/work/$t" && "$program" -max_total_time="$seconds" -jobs=1 -print_final_stats=1 -timeout=25 \
-    -artifact_prefix="$out/crashes/$t/" "${dict[@]}" "$out/corpus/$t" "$seeds" >/dev/null 2>&1) || true
+    -artifact_prefix="$out/crashes/$t/" "${seed[@]}" "${dict[@]}" "$out/corpus/$t" "$seeds" >/dev/null 2>&1) || true
   took=$(($(date +%s) - start))
   cat "$out/work/$t"/fuzz-*.log > "$out/logs/$t.log" 2>/dev/null || true
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/logs/$t.log" | awk '{s += $2} END {print s + 0}')
