@@ -191,6 +191,41 @@ TEST_F(HeadlessTest, CaptureTakesNoGrabOnlyAHeldButtonDoes) {
   EXPECT_EQ(ev[5].x, 301);
 }
 
+// Buttons held since a press off our windows hold nothing for us: moves go to the window under
+// the pointer and leaving our windows is told, as without buttons. A press on one of ours then
+// holds the pointer for it until every button is up, as a first press does: the releases off
+// our windows come to it, and the leave follows the last.
+TEST_F(HeadlessTest, ButtonsPressedOffOurWindowsHoldNothingUntilAPressOnOne) {
+  int a = Shown(0, 0, 50, 50);
+  headless::SetFocusedWindow(0);  // another program in front
+  headless::MouseMove(200, 200);
+  Drain();
+  headless::MouseDown(3);  // off our windows: not told
+  headless::MouseMove(10, 10);
+  headless::MouseMove(200, 200);
+  headless::MouseMove(210, 210);
+  headless::MouseMove(20, 20);
+  headless::MouseDown(1);
+  headless::MouseMove(300, 300);
+  headless::MouseUp(1);
+  headless::MouseUp(3);
+  struct Seen {
+    EventType type;
+    int window, x;
+    bool operator==(const Seen& o) const { return type == o.type && window == o.window && x == o.x; }
+  };
+  std::vector<Seen> seen;
+  for (const Event& e : Drain()) seen.push_back(Seen{e.type, e.window, e.x});
+  const std::vector<Seen> expected = {
+      {EventType::MouseMove, a, 10},   {EventType::MouseMove, 0, 200},  // the leave; 210 is not told
+      {EventType::MouseMove, a, 20},   {EventType::MouseDown, a, 20},  {EventType::MouseMove, a, 300},
+      {EventType::MouseUp, a, 300},    {EventType::MouseUp, a, 300},   {EventType::MouseMove, 0, 300},
+  };
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i] == expected[i]) << i;
+  EXPECT_EQ(headless::FocusedWindow(), 0) << "the desktop gives no focus for a press while another button is held";
+}
+
 TEST_F(HeadlessTest, DoubleClickMarksTheSecondPress) {
   Shown(0, 0, 50, 50);
   Drain();
