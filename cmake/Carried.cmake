@@ -46,11 +46,16 @@ target_include_directories(welcome_freetype INTERFACE ${WELCOME_FT_HEADERS_INCLU
 target_link_libraries(welcome_freetype INTERFACE ${WELCOME_FREETYPE_A} welcome_png ${WELCOME_BROTLIDEC_A}
                       ${WELCOME_BROTLICOMMON_A})
 
-# The faces: Liberation Sans regular and bold from fonts-liberation, and its licence, which
-# the staged medium carries beside the program.
-find_file(WELCOME_FACE_SANS_REGULAR LiberationSans-Regular.ttf PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH)
-find_file(WELCOME_FACE_SANS_BOLD LiberationSans-Bold.ttf PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH)
-if(NOT WELCOME_FACE_SANS_REGULAR OR NOT WELCOME_FACE_SANS_BOLD)
-  message(FATAL_ERROR "Liberation Sans not found (tools/install-deps.sh installs fonts-liberation)")
+# The faces: Liberation Sans 2 regular and bold from fonts-liberation2 (SIL Open Font License,
+# which lets a program carry them), and its licence, which the staged medium carries beside the
+# program.
+find_file(WELCOME_LIBERATION2_SANS_REGULAR LiberationSans-Regular.ttf PATHS /usr/share/fonts/truetype/liberation2 NO_DEFAULT_PATH)
+find_file(WELCOME_LIBERATION2_SANS_BOLD LiberationSans-Bold.ttf PATHS /usr/share/fonts/truetype/liberation2 NO_DEFAULT_PATH)
+if(NOT WELCOME_LIBERATION2_SANS_REGULAR OR NOT WELCOME_LIBERATION2_SANS_BOLD)
+  message(FATAL_ERROR "Liberation Sans 2 not found (tools/install-deps.sh installs fonts-liberation2)")
 endif()
-set(WELCOME_FACE_LICENSE /usr/share/doc/fonts-liberation/copyright)
+unset(WELCOME_FACE_SANS_REGULAR CACHE)  # where an older build folder found the faces
+unset(WELCOME_FACE_SANS_BOLD CACHE)
+set(WELCOME_FACE_SANS_REGULAR ${WELCOME_LIBERATION2_SANS_REGULAR})
+set(WELCOME_FACE_SANS_BOLD ${WELCOME_LIBERATION2_SANS_BOLD})
+set(WELCOME_FACE_LICENSE /usr/share/doc/fonts-liberation2/copyright)

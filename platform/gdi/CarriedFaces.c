@@ -1,5 +1,6 @@
 /* The faces the program carries, linked in from the font files of the build machine's
- * fonts-liberation package (the paths come from CMake): Liberation Sans regular and bold.
+ * fonts-liberation2 package (the paths come from CMake): Liberation Sans 2 regular and bold,
+ * under the SIL Open Font License.
  * Text.cpp opens them from memory; no face is ever looked up on the machine that runs the
  * program. */
 #define CARRY(name, file)                                                      \
