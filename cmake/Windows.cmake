@@ -50,3 +50,7 @@ endfunction()
 foreach(dir dib controls app)
   add_subdirectory(${dir})
 endforeach()
+
+# The demo stand-ins of the installers on the medium: small Windows programs of our own.
+add_executable(standin WIN32 ${CMAKE_SOURCE_DIR}/tools/cd/Standin.c)
+set_target_properties(standin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
