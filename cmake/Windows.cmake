@@ -54,3 +54,6 @@ endforeach()
 # The demo stand-ins of the installers on the medium: small Windows programs of our own.
 add_executable(standin WIN32 ${CMAKE_SOURCE_DIR}/tools/cd/Standin.c)
 set_target_properties(standin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# The Windows programs of the tests under Wine (tests/windows/CMakeLists.txt runs them).
+add_subdirectory(tests/windows/tools)
