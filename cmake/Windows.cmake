@@ -6,6 +6,10 @@ set(WELCOME_RC "" CACHE FILEPATH "The host's welcome-rc, which compiles app/menu
 if(NOT WELCOME_RC OR NOT EXISTS "${WELCOME_RC}")
   message(FATAL_ERROR "WELCOME_RC must name the host's welcome-rc (the Linux build makes it: make windows)")
 endif()
+set(WELCOME_LOAD_CONFIG "" CACHE FILEPATH "The host's welcome-load-config, which points welcome.exe's Load Configuration entry at its structure")
+if(NOT WELCOME_LOAD_CONFIG OR NOT EXISTS "${WELCOME_LOAD_CONFIG}")
+  message(FATAL_ERROR "WELCOME_LOAD_CONFIG must name the host's welcome-load-config (the Linux build makes it: make windows)")
+endif()
 enable_language(RC)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
@@ -16,7 +20,7 @@ add_link_options(-static -static-libgcc -static-libstdc++
 # The platform: only the framework, over the system. platform/windows/ holds what differs.
 add_library(platform STATIC)
 target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR}/platform)
-target_link_libraries(platform PUBLIC comctl32 shell32 gdi32 user32 advapi32 kernel32)
+target_link_libraries(platform PUBLIC shell32 gdi32 user32 advapi32 kernel32)
 add_subdirectory(platform)
 
 # welcome_add_resources(<target> <script.rc>): the script compiled by welcome-rc into a
@@ -50,6 +54,19 @@ endfunction()
 foreach(dir dib controls app)
   add_subdirectory(${dir})
 endforeach()
+
+# GNU ld links the program's load configuration (__load_config_used, platform/windows/WinMain.cpp)
+# but leaves the optional header's entry for it empty: welcome-load-config sets it after each
+# link. A step of its own rather than POST_BUILD: a failed run is run again by the next build.
+set(_load_config_stamp ${CMAKE_BINARY_DIR}/welcome-load-config.stamp)
+add_custom_command(
+  OUTPUT ${_load_config_stamp}
+  COMMAND "${WELCOME_LOAD_CONFIG}" $<TARGET_FILE:welcome>
+  COMMAND ${CMAKE_COMMAND} -E touch ${_load_config_stamp}
+  DEPENDS welcome "${WELCOME_LOAD_CONFIG}"
+  COMMENT "Pointing the Load Configuration entry of welcome.exe at its structure"
+  VERBATIM)
+add_custom_target(welcome_load_config ALL DEPENDS ${_load_config_stamp})
 
 # The demo stand-ins of the installers on the medium: small Windows programs of our own.
 add_executable(standin WIN32 ${CMAKE_SOURCE_DIR}/tools/cd/Standin.c)

@@ -8,6 +8,9 @@ if(NOT WELCOME_MINGW_CXX OR WELCOME_SANITIZE OR WELCOME_FUZZ OR NOT TARGET welco
   message(STATUS "The Windows program left out (it needs g++-mingw-w64-i686; not in sanitizer or fuzz builds)")
   return()
 endif()
+# The host's welcome-load-config points welcome.exe's Load Configuration entry at its
+# structure after the link (platform/windows/LoadConfigTool.cpp; GNU ld leaves it empty).
+add_executable(welcome-load-config platform/windows/LoadConfigTool.cpp)
 include(ExternalProject)
 set(WELCOME_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
 ExternalProject_Add(windows
@@ -16,9 +19,10 @@ ExternalProject_Add(windows
   PREFIX ${CMAKE_BINARY_DIR}/windows-project
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64-i686.cmake
              -DWELCOME_RC=$<TARGET_FILE:welcome-rc> -DCMAKE_BUILD_TYPE=Release
+             -DWELCOME_LOAD_CONFIG=$<TARGET_FILE:welcome-load-config>
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
-  DEPENDS welcome-rc
+  DEPENDS welcome-rc welcome-load-config
   BUILD_BYPRODUCTS ${WELCOME_WINDOWS_DIR}/bin/welcome.exe ${WELCOME_WINDOWS_DIR}/bin/standin.exe)
 set(WELCOME_EXE ${WELCOME_WINDOWS_DIR}/bin/welcome.exe)
 set(WELCOME_STANDIN_EXE ${WELCOME_WINDOWS_DIR}/bin/standin.exe)
