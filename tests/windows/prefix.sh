@@ -2,19 +2,13 @@
 # Makes the Wine prefix of a build folder once (<build>/wine-prefix), for every test of the
 # Windows program: a 32-bit prefix, without Mono or Gecko and without a prompt for them. A
 # complete prefix is kept; an unfinished one (a run stopped halfway) is made again. Runs at the
-# same time wait for each other on a lock beside the prefix.
+# same time wait for each other on the lock beside the prefix (taken by wine.sh).
 #   prefix.sh BUILD_DIR
 set -uo pipefail
 build=$(readlink -f "$1")
 work=$(mktemp -d /tmp/welcome-prefix.XXXXXX)
 source "$(dirname "$0")/wine.sh"
 trap 'wine_end; rm -rf "$work"' EXIT
-
-exec 9> "$build/wine-prefix.lock"
-if ! flock -w 300 9; then
-  echo "FAILED: another run held $build/wine-prefix.lock for five minutes"
-  exit 1
-fi
 
 if wine_prefix_complete; then
   echo "ok: the prefix $WINEPREFIX is there"

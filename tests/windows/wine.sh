@@ -3,6 +3,8 @@
 # tests/e2e/common.sh (check, pass, fail, start_xvfb, shot, pixel, wait_for_line ...).
 #
 #   wine_env                 the prefix of the build folder and quiet Wine (called on source)
+#   wine_lock [SECONDS]      waits (600 s at most) for the prefix's lock and holds it until
+#                            the script ends (called on source)
 #   wine_prefix_complete     true when the prefix exists and was made to the end
 #   wine_start_xvfb [WxHxD]  a private Xvfb (default 1024x768x24); sets DISPLAY and xvfb_pid
 #   wine_start DIR EXE [ARG...]
@@ -22,6 +24,23 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
 
+# One script of the prefix at a time, also across ctest runs in the same build folder (another
+# run's wine_end would end this one's programs): sourcing takes the lock beside the prefix on
+# fd 9 and holds it until the script ends. What the script starts does not inherit it.
+wine_lock() {
+  [ -n "${wine_locked:-}" ] && return 0
+  exec 9> "$build/wine-prefix.lock"
+  if ! flock -w "${1:-600}" 9; then
+    echo "FAILED: another test of $build/wine-prefix held its lock for ${1:-600} s"
+    exit 1
+  fi
+  wine_locked=1
+}
+
+wine() { command wine "$@" 9>&-; }
+wineserver() { command wineserver "$@" 9>&-; }
+wineboot() { command wineboot "$@" 9>&-; }
+
 wine_env() {
   export WINEPREFIX="$build/wine-prefix"
   export WINEARCH=win32            # welcome.exe is a 32-bit program: no 64-bit half needed
@@ -30,6 +49,7 @@ wine_env() {
   unset WINELOADER WINESERVER
 }
 wine_env
+wine_lock
 
 xvfb_pid=
 wine_pid=
@@ -41,12 +61,12 @@ wine_prefix_complete() {
 }
 
 wine_start_xvfb() {
-  start_xvfb "${1:-1024x768x24}"
+  start_xvfb "${1:-1024x768x24}" 9>&-
 }
 
 wine_start() {
   local dir=$1; shift
-  (cd "$dir" && exec wine "$@") &
+  (cd "$dir" || exit 1; exec 9>&-; exec wine "$@") &
   wine_pid=$!
   wine_pids+=("$wine_pid")
 }
