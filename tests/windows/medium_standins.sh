@@ -32,7 +32,7 @@ start_menu() {
   client_rect "$window"
 }
 end_menu() {
-  xdotool key --window "$window" Escape
+  xdotool windowfocus --sync "$window" key Escape 2>/dev/null
   wait_exit
 }
 box_shown() {
@@ -73,8 +73,12 @@ check "the Linux menu starts again" start_menu
 if [ -n "$window" ]; then
   read -r x y < <(centre 1004)
   xdotool mousemove "$x" "$y" click 1
-  check "without Wine, \"Install QuickTime\" shows the failure box" box_shown
-  check "and nothing ran" test ! -s "$work/standin.log"
+  if box_shown; then
+    pass "without Wine, \"Install QuickTime\" shows the failure box"
+    check "and nothing ran" test ! -s "$work/standin.log"
+  else
+    fail "without Wine, \"Install QuickTime\" shows the failure box"
+  fi
   kill "$menu_pid" 2>/dev/null
   wait "$menu_pid" 2>/dev/null
   menu_pid=
