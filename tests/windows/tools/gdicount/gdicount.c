@@ -5,7 +5,8 @@
  *                                  when it does not answer within five seconds
  *   gdicount.exe TITLE --controls  then a line "ID LEFT TOP RIGHT BOTTOM" for each visible
  *                                  control of the window, in screen coordinates, and
- *                                  "client LEFT TOP RIGHT BOTTOM" (where a session points) */
+ *                                  "client LEFT TOP RIGHT BOTTOM" (where a session points)
+ *                                  and "focus ID", the control with the keyboard focus */
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
     ClientToScreen(g_found, &origin);
     printf("client %ld %ld %ld %ld\n", origin.x, origin.y, origin.x + client.right, origin.y + client.bottom);
     EnumChildWindows(g_found, PrintControl, 0);
+    GUITHREADINFO gui;
+    memset(&gui, 0, sizeof gui);
+    gui.cbSize = sizeof gui;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(g_found, NULL), &gui) && gui.hwndFocus != NULL &&
+        GetParent(gui.hwndFocus) == g_found)
+      printf("focus %d\n", GetDlgCtrlID(gui.hwndFocus));
   }
   return 0;
 }
