@@ -1,12 +1,13 @@
 # make run: install what is missing, build, run the menu from the staged CD folder.
 # make test: install what is missing, build, run every test.
 # make pictures: the README's pictures of the menu (docs/pictures/).
-# make iso: the ISO 9660 image of the staged medium (build/quillmoor.iso).
+# make iso: the ISO 9660 image of the staged medium (build/quillmoor.iso), both programs on it.
+# make windows: the Windows program, build/windows/bin/welcome.exe (MinGW-w64, cross-compiled).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench pictures iso clean
+.PHONY: all deps configure build run test bench pictures iso windows clean
 
 all: build
 
@@ -38,6 +39,10 @@ pictures: build
 iso: build
 	@tools/cd/make-iso.sh $(BUILD)/cd $(BUILD)/quillmoor.iso
 	@echo "The medium's image: $(BUILD)/quillmoor.iso"
+
+windows: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target windows
+	@echo "The Windows program: $(BUILD)/windows/bin/welcome.exe (staged as $(BUILD)/cd/welcome.exe by make build)"
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-bench

@@ -14,6 +14,8 @@ constexpr DWORD kInstallerPauseMs = 5000;
 constexpr DWORD kMoviesPauseMs = 2000;
 constexpr int kProductButtonSide = 68;
 constexpr int kActionButtonSide = 44;
+constexpr int kTitleFontHeight = 20;
+constexpr int kDesignDpi = 96;  // the sizes in pixels here are made for it
 constexpr COLORREF kLinkBackground = 0x00FFFFFF;
 const char kEmptyParameters[] = "";
 const char kTrackbarClass[] = "msctls_trackbar32";
@@ -47,11 +49,14 @@ BEGIN_MESSAGE_MAP(CMenuDialog, CDialog)
   ON_BN_CLICKED(IDC_BUTTON_MOVIES, OnExploreMovies)
 END_MESSAGE_MAP()
 
-CMenuDialog::CMenuDialog(CWnd* pParent) : CDialog(IDD_MENU, pParent) {
+CMenuDialog::CMenuDialog(CWnd* pParent)
+    : CDialog(IDD_MENU, pParent), m_screenDpi(kDesignDpi), m_bannerIcon(NULL) {
   m_dialogIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_DIALOG));
 }
 
-CMenuDialog::~CMenuDialog() {}
+CMenuDialog::~CMenuDialog() {
+  if (m_bannerIcon != NULL) ::DestroyIcon(m_bannerIcon);
+}
 
 void CMenuDialog::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_LINK, m_link);
@@ -82,6 +87,8 @@ int CMenuDialog::CreateGraphics(HDC screenDC, LPCREATESTRUCT lpCreateStruct) {
   memset(&titleFont, 0, sizeof(titleFont));
 
   if (CDialog::OnCreate(lpCreateStruct) == -1) return -1;
+  int dpi = ::GetDeviceCaps(screenDC, LOGPIXELSY);
+  m_screenDpi = dpi > 0 ? dpi : kDesignDpi;
   if (!bitmap.LoadBitmap(IDB_BACKGROUND)) return -1;
   bitmap.GetBitmap(&bitmapInfo);
   if (!m_backgroundImage.Create(bitmapInfo.bmWidth, bitmapInfo.bmHeight)) return -1;
@@ -90,7 +97,7 @@ int CMenuDialog::CreateGraphics(HDC screenDC, LPCREATESTRUCT lpCreateStruct) {
     return -1;
   if (!m_hollowBrush.CreateStockObject(NULL_BRUSH)) return -1;
 
-  titleFont.lfHeight = 20;
+  titleFont.lfHeight = ScaleToScreen(kTitleFontHeight);
   titleFont.lfWeight = FW_BOLD;
   strncpy(titleFont.lfFaceName, "Tahoma", LF_FACESIZE - 1);
   m_titleFont.Attach(::CreateFontIndirectA(&titleFont));  // a failure leaves the font empty
@@ -110,6 +117,7 @@ BOOL CMenuDialog::OnInitDialog() {
   DressIconButton(m_buttonQuickTime, IDI_MOVIE_PLAYER, kActionButtonSide);
   DressIconButton(m_buttonTutorial, IDI_TUTORIAL, kActionButtonSide);
   DressIconButton(m_buttonMovies, IDI_MOVIES_FOLDER, kActionButtonSide);
+  ScaleBannerToScreen();
 
   CStatic* titles[] = {&m_titleProduct, &m_titleDirectX, &m_titleQuickTime, &m_titleTutorial, &m_titleMovies};
   for (CStatic* title : titles)
@@ -120,7 +128,11 @@ BOOL CMenuDialog::OnInitDialog() {
 }
 
 void CMenuDialog::DressIconButton(CIconButton& button, UINT iconId, int side) {
-  button.SetIcons(iconId, iconId, 0);
+  if (m_screenDpi == kDesignDpi) {
+    button.SetIcons(iconId, iconId, 0);
+  } else {
+    button.SetIconHandles(LoadIconAtScreenScale(iconId), LoadIconAtScreenScale(iconId), NULL);
+  }
   button.SetFlatBorder(TRUE);
   button.SetTransparent(FALSE);
   button.SetCursorResource(IDC_HAND_CURSOR);
@@ -129,7 +141,55 @@ void CMenuDialog::DressIconButton(CIconButton& button, UINT iconId, int side) {
   CRect rect;
   button.GetWindowRect(&rect);
   ScreenToClient(&rect);
-  button.MoveWindow(rect.left, rect.top, side, side, TRUE);
+  button.MoveWindow(rect.left, rect.top, ScaleToScreen(side), ScaleToScreen(side), TRUE);
+}
+
+int CMenuDialog::ScaleToScreen(int pixels) const { return ::MulDiv(pixels, m_screenDpi, kDesignDpi); }
+
+HICON CMenuDialog::LoadIconAtScreenScale(UINT iconId) const {
+  HINSTANCE module = AfxGetResourceHandle();
+  HICON icon = (HICON)::LoadImageA(module, MAKEINTRESOURCE(iconId), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
+  if (icon == NULL || m_screenDpi == kDesignDpi) return icon;
+  // Its own size from its mask, which holds the AND and XOR halves where there is no colour.
+  ICONINFO info;
+  memset(&info, 0, sizeof(info));
+  BITMAP mask;
+  memset(&mask, 0, sizeof(mask));
+  if (::GetIconInfo(icon, &info)) {
+    ::GetObjectA(info.hbmMask, sizeof(mask), &mask);
+    if (info.hbmColor == NULL) mask.bmHeight /= 2;
+    if (info.hbmMask != NULL) ::DeleteObject(info.hbmMask);
+    if (info.hbmColor != NULL) ::DeleteObject(info.hbmColor);
+  }
+  if (mask.bmWidth <= 0 || mask.bmHeight <= 0) return icon;
+  HICON scaled = (HICON)::LoadImageA(module, MAKEINTRESOURCE(iconId), IMAGE_ICON, ScaleToScreen(mask.bmWidth),
+                                     ScaleToScreen(mask.bmHeight), LR_DEFAULTCOLOR);
+  if (scaled == NULL) return icon;
+  ::DestroyIcon(icon);
+  return scaled;
+}
+
+void CMenuDialog::ScaleBannerToScreen() {
+  if (m_screenDpi == kDesignDpi) return;
+  for (CWnd* child = GetWindow(GW_CHILD); child != NULL; child = child->GetWindow(GW_HWNDNEXT)) {
+    char className[kClassNameMax + 1] = "";
+    ::GetClassNameA(child->GetSafeHwnd(), className, kClassNameMax);
+    if (strcmp(className, "Static") != 0 || (child->GetStyle() & SS_TYPEMASK) != SS_ICON) continue;
+    HICON icon = LoadIconAtScreenScale(IDI_BANNER);
+    if (icon == NULL) return;
+    child->SendMessage(STM_SETICON, (WPARAM)icon, 0);
+    if (m_bannerIcon != NULL) ::DestroyIcon(m_bannerIcon);
+    m_bannerIcon = icon;
+    ICONINFO info;
+    memset(&info, 0, sizeof(info));
+    if (::GetIconInfo(icon, &info)) {
+      child->SetWindowPos(NULL, 0, 0, (int)info.xHotspot * 2, (int)info.yHotspot * 2,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (info.hbmMask != NULL) ::DeleteObject(info.hbmMask);
+      if (info.hbmColor != NULL) ::DeleteObject(info.hbmColor);
+    }
+    return;
+  }
 }
 
 void CMenuDialog::ApplyWorkingDirectoryRule() {

@@ -48,6 +48,10 @@ class CMenuDialog : public CDialog {
   CBrush m_hollowBrush;
   CDibRGB24 m_backgroundImage;
   HICON m_dialogIcon;
+  // The desktop's pixels per inch, read from the screen when the window is created: the
+  // sizes below, made for 96, grow with it where the platform draws at the desktop's scale.
+  int m_screenDpi;
+  HICON m_bannerIcon;  // the banner at the desktop's scale, where that is not 96 dpi
 
  protected:
   virtual void DoDataExchange(CDataExchange* pDX);
@@ -69,4 +73,10 @@ class CMenuDialog : public CDialog {
   // The steps of OnCreate after the screen's device context was taken.
   int CreateGraphics(HDC screenDC, LPCREATESTRUCT lpCreateStruct);
   void DressIconButton(CIconButton& button, UINT iconId, int side);
+  // A size in pixels at 96 dpi, at the desktop's scale.
+  int ScaleToScreen(int pixels) const;
+  // An icon resource at its own size times the desktop's scale.
+  HICON LoadIconAtScreenScale(UINT iconId) const;
+  // The template's banner icon at the desktop's scale (the dialog manager loads it at its own).
+  void ScaleBannerToScreen();
 };

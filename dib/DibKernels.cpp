@@ -3,7 +3,9 @@
 #include <array>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
+// The vector kernels build on SSE2, which every x86-64 compiler may use and a 32-bit one only
+// when told to; without it the plain loops serve.
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #define DIB_X86 1
 #include <immintrin.h>
 #endif
@@ -122,10 +124,10 @@ void FillPixels(uint8_t* p, std::size_t bytes, uint8_t b, uint8_t g, uint8_t r, 
 // with a vector made byte by byte only where a run ends inside it.
 // ---------------------------------------------------------------------------------------
 void FillRuns(uint8_t* row, const uint32_t* ends, const uint8_t* levels, int runCount, bool streaming) {
-  const std::size_t bytes = ends[runCount - 1];
   std::size_t i = 0;
   int r = 0;
 #if DIB_X86
+  const std::size_t bytes = ends[runCount - 1];
   if (streaming && bytes >= 64) {
     auto levelAt = [&](std::size_t at) {
       while (ends[r] <= at) ++r;

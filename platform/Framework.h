@@ -51,6 +51,10 @@ void AFXAPI AfxAssertFailedLine(const char* file, int line);
 #endif
 
 // The framework's private messages and values.
+#define WM_CTLCOLOR 0x0019  // the framework's one colour message, handled by OnCtlColor
+#define WM_COMMANDHELP 0x0365
+#define ID_HELP 0xE146
+#define HID_BASE_RESOURCE 0x00020000UL
 #define WM_REFLECT_BASE 0xBC00
 #define WM_KICKIDLE 0x036A
 #define CN_COMMAND 0

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Runs the welcome menu from the staged CD folder <builddir>/cd. Without a display it runs
-# the snapshot tool instead, which drives the same menu on the headless display and writes
-# PNG pictures of it. Usage: tools/run-menu.sh [builddir]
+# Runs the welcome menu from a copy of the staged CD folder, <builddir>/demo, whose demo
+# stand-ins are native (the medium's own are Windows programs, which a Linux desktop runs only
+# where Wine is set up). Without a display it runs the snapshot tool instead, which drives the
+# same menu on the headless display and writes PNG pictures of it.
+# Usage: tools/run-menu.sh [builddir]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-cd_dir="$build/cd"
+here=$(cd "$(dirname "$0")" && pwd)
+cd_dir="$build/demo"
+rm -rf "$cd_dir"
+cp -a "$build/cd" "$cd_dir"
+"$here/cd/native-standins.sh" "$cd_dir"
 menu="$cd_dir/welcome"
 snapshot="$build/bin/welcome-snapshot"
 shots="$build/snapshots"

@@ -213,7 +213,7 @@ void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
   CWnd* pMain = AfxGetMainWnd();
   HWND hWnd = SafeHwnd(pMain);
   if (hWnd == NULL) hWnd = ::GetActiveWindow();
-  ::WinHelpA(hWnd, m_pszHelpFilePath, nCmd, dwData);
+  afx::CallHelpViewer(hWnd, m_pszHelpFilePath, nCmd, dwData);
 }
 
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {

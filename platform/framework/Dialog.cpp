@@ -91,7 +91,8 @@ HWND CDialog::CreateHooked(LPCVOID lpDialogTemplate, HWND hWndParent) {
   AfxHookWindowCreate(this);
   HWND hWnd = NULL;
   try {
-    hWnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
+    hWnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), static_cast<LPCDLGTEMPLATEA>(lpDialogTemplate),
+                                        hWndParent, &AfxDlgProc, 0);
   } catch (...) {
     AfxUnhookWindowCreate();
     m_lpDialogTemplate = NULL;

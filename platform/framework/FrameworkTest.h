@@ -1,4 +1,5 @@
-// Test seams of the framework: counts of the temporary objects that FromHandle makes.
+// Test seams of the framework: counts of the temporary objects that FromHandle makes and of
+// the GDI handles its objects hold.
 #pragma once
 
 #include "Win32.h"
@@ -10,6 +11,10 @@ int TempWindowObjects();
 bool HasTempWindowObject(HWND hWnd);
 int TempDCObjects();
 int TempGdiObjects();
+// The platform's GDI handles held now by CGdiObject objects: one from Attach, a Create
+// function or FromHandle (a temporary object, while it lives) until Detach, DeleteObject or
+// the object's end.
+int LiveGdiObjectWrappers();
 // Deletes every temporary object, as the idle time of the message loop does.
 void DeleteTempMaps();
 

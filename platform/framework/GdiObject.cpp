@@ -33,10 +33,18 @@ void PurgeDeadGdiObjects() {
 
 int TempGdiCount() { return TempGdi().Count(); }
 
+// The platform's GDI handles that CGdiObject objects hold now, temporary ones included. A
+// handle is counted when a wrapper takes it (Attach, AttachNew, FromHandle) and no longer
+// when the wrapper lets it go (Detach, and so DeleteObject and the destructor).
+int g_heldGdiHandles = 0;
+
+int HeldGdiHandles() { return g_heldGdiHandles; }
+
 }  // namespace afx
 
 namespace framework_test {
 int TempGdiObjects() { return afx::TempGdiCount(); }
+int LiveGdiObjectWrappers() { return afx::HeldGdiHandles(); }
 }  // namespace framework_test
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
@@ -72,6 +80,7 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
     AfxThrowMemoryException();
   }
   p->m_hObject = hObject;
+  ++afx::g_heldGdiHandles;
   temps.Add(hObject, p);
   return p;
 }
@@ -81,11 +90,13 @@ void PASCAL CGdiObject::DeleteTempMap() { afx::TempGdi().Clear(); }
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
   if (hObject == NULL || m_hObject != NULL) return FALSE;
   m_hObject = hObject;
+  ++afx::g_heldGdiHandles;
   return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
   HGDIOBJ h = m_hObject;
+  if (h != NULL) --afx::g_heldGdiHandles;
   m_hObject = NULL;
   return h;
 }
@@ -113,6 +124,7 @@ BOOL CGdiObject::AttachNew(HGDIOBJ hObject) {
     return FALSE;
   }
   m_hObject = hObject;
+  ++afx::g_heldGdiHandles;
   return TRUE;
 }
 

@@ -73,6 +73,18 @@ int TempWindowCount();
 bool HasTempWindow(HWND hWnd);
 int TempDCCount();
 int TempGdiCount();
+// The platform's GDI handles that CGdiObject objects hold now (temporary objects included).
+int HeldGdiHandles();
+
+// A registered message that the framework's window procedure answers itself, for any of its
+// windows and before their own handlers: set by the entry point of a system that lets other
+// processes ask the running program (0 and NULL: none).
+using MessageAnswer = LRESULT (*)();
+void SetMessageAnswer(UINT message, MessageAnswer answer);
+
+// Asks the system's help viewer for `data` in `helpFile` (WinHelpA). Each system has its own
+// (framework/HelpViewer.cpp, windows/HelpViewer.cpp).
+BOOL CallHelpViewer(HWND hWnd, LPCSTR helpFile, UINT command, ULONG_PTR data);
 
 // The CTLCOLOR kind of a WM_CTLCOLOR* message, or -1.
 inline int CtlColorType(UINT message) {

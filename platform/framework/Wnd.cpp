@@ -237,7 +237,18 @@ BOOL AFXAPI AfxUnhookWindowCreate() {
 // ---------------------------------------------------------------------------------------
 WNDPROC AFXAPI AfxGetAfxWndProc() { return &AfxWndProc; }
 
+namespace {
+UINT g_answeredMessage = 0;
+afx::MessageAnswer g_answer = nullptr;
+}  // namespace
+
+void afx::SetMessageAnswer(UINT message, MessageAnswer answer) {
+  g_answeredMessage = answer != nullptr ? message : 0;
+  g_answer = message != 0 ? answer : nullptr;
+}
+
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (nMsg == g_answeredMessage && g_answer != nullptr) return g_answer();
   CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
   if (pWnd == NULL) return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
   return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);

@@ -234,7 +234,8 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 void CWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
   CWinApp* app = AfxGetApp();
   CWnd* top = GetTopLevelParent();
-  ::WinHelpA(top != NULL ? top->m_hWnd : m_hWnd, app != NULL ? app->m_pszHelpFilePath : NULL, nCmd, dwData);
+  afx::CallHelpViewer(top != NULL ? top->m_hWnd : m_hWnd, app != NULL ? app->m_pszHelpFilePath : NULL, nCmd,
+                      dwData);
 }
 
 void CWnd::OnHelp() {

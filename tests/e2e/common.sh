@@ -21,11 +21,12 @@ start_xvfb() {
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
-# A copy of the staged CD folder in $work/cd, the desktop's opener replaced by one that writes
-# what it gets to $work/opener.log, and the stand-ins recording their starts in
-# $work/standin.log.
+# A copy of the staged CD folder in $work/cd with native stand-ins (the medium's are Windows
+# programs), the desktop's opener replaced by one that writes what it gets to
+# $work/opener.log, and the stand-ins recording their starts in $work/standin.log.
 stage_cd() {
   cp -a "$build/cd" "$work/cd"
+  "$(dirname "${BASH_SOURCE[0]}")/../../tools/cd/native-standins.sh" "$work/cd"
   mkdir -p "$work/bin"
   cat > "$work/bin/xdg-open" <<EOS
 #!/bin/sh

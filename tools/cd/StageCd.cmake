@@ -1,9 +1,13 @@
-# Stages the CD folder: the menu program (when it is built), the demo stand-ins under the
+# Stages the CD folder: the menu programs (when they are built), the demo stand-ins under the
 # file names the menu starts, the sample movies folder and the autostart files.
 # Run with -DSOURCE=<tools/cd> -DCD=<build/cd> [-DWELCOME=<path of the welcome program>]
-#          [-DSTRIP=<strip>] [-DCONVERT=<ImageMagick convert>] [-DLICENSES=<name=file|...>].
-# The program goes on the medium stripped; the licences of what it carries (its faces, the
-# libraries linked into it) go to Licenses/.
+#          [-DSTRIP=<strip>] [-DCONVERT=<ImageMagick convert>] [-DLICENSES=<name=file|...>]
+#          [-DWELCOME_EXE=<welcome.exe> -DSTANDIN_EXE=<standin.exe> -DWINDOWS_STRIP=<strip>].
+# The programs go on the medium stripped; the licences of what they carry (faces, the
+# libraries linked into them) go to Licenses/. The installers of a Windows software disc are
+# Windows programs, so with the Windows build the stand-ins are its small Windows program;
+# without it they are the shell script (a Linux tool that needs native stand-ins puts
+# standin.sh in their place on its own copy: tools/cd/native-standins.sh).
 cmake_minimum_required(VERSION 3.20)
 
 set(exec_perms OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -21,9 +25,31 @@ function(stage_file from to)
   endif()
 endfunction()
 
+# stage_stripped(<strip> <from> <to>): the program without its symbols, staged executable.
+function(stage_stripped strip from to)
+  if(strip)
+    execute_process(COMMAND "${strip}" --strip-all -o "${to}.part" "${from}" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "could not strip ${from}")
+    endif()
+    stage_file("${to}.part" "${to}" EXECUTABLE)
+    file(REMOVE "${to}.part")
+  else()
+    stage_file("${from}" "${to}" EXECUTABLE)
+  endif()
+endfunction()
+
+set(standin_program "${SOURCE}/standin.sh")
+set(standin_strip "")
+if(STANDIN_EXE AND EXISTS "${STANDIN_EXE}")
+  set(standin_program "${STANDIN_EXE}")
+  set(standin_strip "${WINDOWS_STRIP}")
+endif()
 foreach(standin "Quillmoor/setup.exe" "DirectXMedia/DirectX Media 6.1.exe" "QuickTime/QuickTimeInstaller.exe"
                 "Tutorial/setup.exe")
-  stage_file("${SOURCE}/standin.sh" "${CD}/${standin}" EXECUTABLE)
+  get_filename_component(dir "${CD}/${standin}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  stage_stripped("${standin_strip}" "${standin_program}" "${CD}/${standin}")
 endforeach()
 
 # The autostart files of the desktop convention (.autorun, autorun, autorun.sh) and the one
@@ -63,14 +89,8 @@ foreach(entry IN LISTS LICENSES)
 endforeach()
 
 if(WELCOME AND EXISTS "${WELCOME}")
-  if(STRIP)
-    execute_process(COMMAND "${STRIP}" --strip-all -o "${CD}/welcome.part" "${WELCOME}" RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "could not strip ${WELCOME}")
-    endif()
-    stage_file("${CD}/welcome.part" "${CD}/welcome" EXECUTABLE)
-    file(REMOVE "${CD}/welcome.part")
-  else()
-    stage_file("${WELCOME}" "${CD}/welcome" EXECUTABLE)
-  endif()
+  stage_stripped("${STRIP}" "${WELCOME}" "${CD}/welcome")
+endif()
+if(WELCOME_EXE AND EXISTS "${WELCOME_EXE}")
+  stage_stripped("${WINDOWS_STRIP}" "${WELCOME_EXE}" "${CD}/welcome.exe")
 endif()

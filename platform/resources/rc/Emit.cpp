@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "rc/Binary.h"
 #include "rc/Rc.h"
 
 namespace rc {
@@ -78,6 +79,52 @@ std::string EmitSource(const Output& output, const std::string& scriptName) {
       << ");\n\n";
   out << "}  // namespace\n";
   return out.str();
+}
+
+namespace {
+
+// One entry of a resource file: DataSize, HeaderSize, TYPE, NAME (ordinal or string), the
+// header aligned to four bytes, DataVersion, MemoryFlags, LanguageId, Version and
+// Characteristics; then the data, aligned to four bytes.
+void WriteResEntry(ByteWriter* w, uint16_t typeId, const std::string& typeName, uint16_t nameId,
+                   const std::string& nameString, uint16_t memoryFlags, uint16_t language,
+                   const std::vector<uint8_t>& data) {
+  ByteWriter header;
+  auto nameOrOrdinal = [&](uint16_t id, const std::string& text) {
+    if (text.empty()) {
+      header.U16(0xFFFF);
+      header.U16(id);
+    } else {
+      header.WideString(text);
+    }
+  };
+  nameOrOrdinal(typeId, typeName);
+  nameOrOrdinal(nameId, nameString);
+  header.Align4();
+  header.U32(0);  // DataVersion
+  header.U16(memoryFlags);
+  header.U16(language);
+  header.U32(0);  // Version
+  header.U32(0);  // Characteristics
+  w->U32(static_cast<uint32_t>(data.size()));
+  w->U32(static_cast<uint32_t>(header.Size() + 8));
+  w->Bytes(header.Data());
+  w->Bytes(data);
+  w->Align4();
+}
+
+constexpr uint16_t kMoveable = 0x0010, kPure = 0x0020, kDiscardable = 0x1000;
+
+}  // namespace
+
+std::vector<uint8_t> EmitResFile(const Output& output) {
+  ByteWriter w;
+  WriteResEntry(&w, 0, std::string(), 0, std::string(), 0, 0, {});
+  for (const CompiledEntry& e : output.entries) {
+    WriteResEntry(&w, e.typeId, e.typeName, e.nameId, e.nameString, kMoveable | kPure | kDiscardable, e.language,
+                  e.data);
+  }
+  return w.Take();
 }
 
 std::string EmitDepfile(const Output& output, const std::string& target) {

@@ -1,6 +1,7 @@
-// welcome-rc SCRIPT -o OUTPUT.cpp [-d DEPFILE] [-I DIR]...
-// Compiles a resource script into a C++ source. On any error it prints the message, writes
-// nothing and exits with 1.
+// welcome-rc SCRIPT -o OUTPUT [-d DEPFILE] [-I DIR]...
+// Compiles a resource script into a C++ source (OUTPUT.cpp, for our own loader) or, when
+// OUTPUT ends in ".res", into a standard resource file (for a Windows program's linker). On
+// any error it prints the message, writes nothing and exits with 1.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -10,7 +11,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: welcome-rc SCRIPT -o OUTPUT.cpp [-d DEPFILE] [-I DIR]...\n");
+  std::fprintf(stderr, "usage: welcome-rc SCRIPT -o OUTPUT.cpp|OUTPUT.res [-d DEPFILE] [-I DIR]...\n");
   return 2;
 }
 
@@ -48,7 +49,14 @@ int main(int argc, char** argv) {
   if (script.empty() || output.empty()) return Usage();
   try {
     rc::Output compiled = rc::CompileFile(script, options);
-    std::string source = rc::EmitSource(compiled, script);
+    bool res = output.size() > 4 && output.compare(output.size() - 4, 4, ".res") == 0;
+    std::string source;
+    if (res) {
+      std::vector<uint8_t> bytes = rc::EmitResFile(compiled);
+      source.assign(bytes.begin(), bytes.end());
+    } else {
+      source = rc::EmitSource(compiled, script);
+    }
     if (!depfile.empty() && !WriteAtomically(depfile, rc::EmitDepfile(compiled, output))) {
       std::fprintf(stderr, "%s: error: cannot write %s\n", script.c_str(), depfile.c_str());
       return 1;

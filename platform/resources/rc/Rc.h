@@ -47,6 +47,10 @@ Output CompileText(const std::string& text, const std::string& path, const Optio
 
 // The C++ source that registers the entries at static initialisation.
 std::string EmitSource(const Output& output, const std::string& scriptName);
+// The entries as a standard resource file (.res, the 32-bit format that Windows linkers and
+// resource tools read): an empty first entry, then each entry's header and its data, both
+// aligned to four bytes.
+std::vector<uint8_t> EmitResFile(const Output& output);
 // A make-style dependency file: "target: dep dep ...".
 std::string EmitDepfile(const Output& output, const std::string& target);
 

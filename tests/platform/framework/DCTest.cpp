@@ -133,6 +133,74 @@ TEST_F(DCTest, ObjectsDeleteWhatTheyHoldAndDetachHandsItBack) {
   EXPECT_STREQ(back.lfFaceName, "Tahoma");
 }
 
+// The framework's own count of the platform handles its GDI objects hold: what a long session
+// of the program can be checked against.
+TEST_F(DCTest, HeldHandlesAreCountedFromCreateToTheObjectsEnd) {
+  const int before = framework_test::LiveGdiObjectWrappers();
+  {
+    CBrush brush(RGB(1, 2, 3));
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1);
+    EXPECT_FALSE(brush.CreateSolidBrush(RGB(4, 5, 6))) << "a refused second object is not counted";
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1);
+    CPen pen;
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1) << "an empty wrapper holds nothing";
+    ASSERT_TRUE(pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 2);
+    EXPECT_TRUE(pen.DeleteObject());
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1);
+    EXPECT_FALSE(pen.DeleteObject());
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1) << "deleting an empty wrapper changes nothing";
+  }
+  EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before) << "the destructor releases the handle";
+}
+
+TEST_F(DCTest, AttachCountsTheHandleAndDetachReleasesIt) {
+  const int before = framework_test::LiveGdiObjectWrappers();
+  HBRUSH made = ::CreateSolidBrush(RGB(7, 8, 9));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before) << "a handle no object holds is not counted";
+  HGDIOBJ back;
+  {
+    CBrush brush;
+    ASSERT_TRUE(brush.Attach(made));
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1);
+    EXPECT_FALSE(brush.Attach(::GetStockObject(BLACK_BRUSH))) << "one handle per object";
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1);
+    back = brush.Detach();
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before);
+    EXPECT_EQ(brush.Detach(), nullptr);
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before) << "detaching an empty object changes nothing";
+  }
+  EXPECT_EQ(back, (HGDIOBJ)made);
+  EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before);
+  EXPECT_TRUE(::DeleteObject(back)) << "the detached handle was left alive";
+  {
+    CGdiObject stock;
+    ASSERT_TRUE(stock.CreateStockObject(WHITE_PEN));
+    EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1);
+    stock.Detach();  // a stock object is never deleted
+  }
+  EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before);
+}
+
+TEST_F(DCTest, TemporaryObjectsCountWhileTheyLive) {
+  CGdiObject::DeleteTempMap();
+  const int before = framework_test::LiveGdiObjectWrappers();
+  HBRUSH brush = ::CreateSolidBrush(RGB(10, 11, 12));
+  ASSERT_NE(brush, nullptr);
+  CBrush* temp = CBrush::FromHandle(brush);
+  ASSERT_NE(temp, nullptr);
+  EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 1);
+  EXPECT_EQ(CBrush::FromHandle(brush), temp) << "the same handle, the same temporary object";
+  CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before + 2);
+  CGdiObject::DeleteTempMap();
+  EXPECT_EQ(framework_test::TempGdiObjects(), 0);
+  EXPECT_EQ(framework_test::LiveGdiObjectWrappers(), before) << "temporary objects release, never delete";
+  EXPECT_NE(::GetObjectType(brush), 0u);
+  EXPECT_TRUE(::DeleteObject(brush));
+}
+
 TEST_F(DCTest, ARefusedClientDCRaisesTheResourceException) {
   HWND gone = MakeTopLevel();
   ::DestroyWindow(gone);
