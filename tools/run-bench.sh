@@ -56,6 +56,15 @@ if command -v Xvfb >/dev/null && [ -x "$build/cd/welcome" ]; then
       --benchmark_enable_random_interleaving=true "$@" |
       tee "$results/desktop.txt" || status=1
   fi
+  # What the disc must read before the menu shows: the program's file resident at its first
+  # painted frame from a cold page cache, beside the program of before a change when
+  # WELCOME_BENCH_OLD_MENU names it (a copy of an earlier build/cd/welcome).
+  if [ -x "$build/bench/medium/medium_bench" ]; then
+    echo "== medium"
+    DISPLAY=":$(head -n 1 "$tmp/display")" WELCOME_HEADLESS= "$build/bench/medium/medium_bench" \
+      --benchmark_enable_random_interleaving=true "$@" |
+      tee "$results/medium.txt" || status=1
+  fi
   kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$tmp"

@@ -6,11 +6,7 @@
 // reports drawing into the window), and the peak
 // memory is that of the whole run (the process is ended by SIGTERM once painted).
 // Needs DISPLAY (tools/run-bench.sh starts an Xvfb for it).
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -23,75 +19,17 @@
 #include <thread>
 #include <vector>
 
+#include "FirstPaint.h"
+
 extern char** environ;
 
 namespace {
 
-std::string g_menu, g_sdlWindow, g_xmessage;
+std::string g_menu, g_oldMenu, g_sdlWindow, g_xmessage;
 Display* g_display = nullptr;
 int g_damageEvent = 0;
 
-using Clock = std::chrono::steady_clock;
-
-// Waits until the connection has something to read or the deadline passes.
-bool WaitForEvents(Clock::time_point deadline) {
-  if (XPending(g_display)) return true;
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  if (left <= 0) return false;
-  pollfd fd{ConnectionNumber(g_display), POLLIN, 0};
-  return poll(&fd, 1, static_cast<int>(left) + 1) > 0;
-}
-
-// The first top-level window mapped after the watch began.
-Window NextMapped(Clock::time_point deadline) {
-  while (WaitForEvents(deadline)) {
-    while (XPending(g_display)) {
-      XEvent e;
-      XNextEvent(g_display, &e);
-      if (e.type == MapNotify && !e.xmap.override_redirect) return e.xmap.window;
-    }
-  }
-  return 0;
-}
-
-bool Painted(Window w) {
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(g_display, w, &a) || a.map_state != IsViewable) return false;
-  XImage* image = XGetImage(g_display, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                            AllPlanes, ZPixmap);
-  if (!image) return false;
-  unsigned long first = XGetPixel(image, 0, 0);
-  bool varied = false;
-  for (int y = 0; y < a.height && !varied; y += 3)
-    for (int x = 0; x < a.width && !varied; x += 3) varied = XGetPixel(image, x, y) != first;
-  XDestroyImage(image);
-  return varied;
-}
-
-// Waits for the window's first painted frame. The server reports each drawing into the
-// window (the damage extension), and the pixels are read back only then: polling them would
-// keep the single-threaded server busy copying the whole window while the program waits on
-// it. What was drawn before the report was asked for is seen by the first look.
-bool WaitPainted(Window w, Clock::time_point deadline) {
-  Damage damage = XDamageCreate(g_display, w, XDamageReportNonEmpty);
-  bool painted = Painted(w);
-  while (!painted && WaitForEvents(deadline)) {
-    bool drawn = false;
-    while (XPending(g_display)) {
-      XEvent e;
-      XNextEvent(g_display, &e);
-      if (e.type == g_damageEvent + XDamageNotify) drawn = true;
-    }
-    if (drawn) {
-      XDamageSubtract(g_display, damage, 0, 0);
-      painted = Painted(w);
-    }
-  }
-  // Gone before the program is ended: the server frees it with the window.
-  XDamageDestroy(g_display, damage);
-  XSync(g_display, False);
-  return painted;
-}
+using firstpaint::Clock;
 
 // Starts the program; returns the seconds to its first painted window (negative on failure)
 // and its peak memory in KiB.
@@ -105,7 +43,8 @@ double Run(const std::vector<std::string>& args, long* peakKiB) {
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   double seconds = -1;
   auto deadline = start + std::chrono::seconds(10);
-  if (Window w = NextMapped(deadline); w && WaitPainted(w, deadline))
+  if (Window w = firstpaint::NextMapped(g_display, deadline);
+      w && firstpaint::WaitPainted(g_display, g_damageEvent, w, deadline))
     seconds = std::chrono::duration<double>(Clock::now() - start).count();
   kill(pid, SIGTERM);
   int status = 0;
@@ -137,6 +76,8 @@ void StartToFirstPaint(benchmark::State& state, const std::vector<std::string>& 
 }
 
 void BM_Menu(benchmark::State& state) { StartToFirstPaint(state, {g_menu}); }
+// The program as it was before a change (WELCOME_BENCH_OLD_MENU), when one is given.
+void BM_OldMenu(benchmark::State& state) { StartToFirstPaint(state, {g_oldMenu}); }
 void BM_PlainSdlWindow(benchmark::State& state) { StartToFirstPaint(state, {g_sdlWindow, "528", "339"}); }
 void BM_PlainSdlWindowNoInputMethod(benchmark::State& state) {
   StartToFirstPaint(state, {g_sdlWindow, "528", "339", "no-input-method"});
@@ -187,6 +128,10 @@ int main(int argc, char** argv) {
   g_menu = menu ? menu : Beside(argv[0], "../../cd/welcome");
   g_sdlWindow = Beside(argv[0], "sdl_window");
   g_xmessage = "/usr/bin/xmessage";
+  if (const char* old = getenv("WELCOME_BENCH_OLD_MENU"); old && *old) {
+    g_oldMenu = old;
+    benchmark::RegisterBenchmark("BM_OldMenu", BM_OldMenu)->Apply(Starts);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
