@@ -4,8 +4,9 @@
 # client libraries, dash and coreutils (no C++ runtime, SDL, FreeType, fontconfig, libpng,
 # zlib or font), the medium read-only at /media/cd, an empty HOME, and the socket of a private
 # Xvfb. Started through its autorun.sh, the menu shows the same window, to the pixel, as the
-# same medium started on the build machine; a button starts its stand-in; "Explore Movies"
-# without an opener shows the failure box; Escape ends it with status 0; nothing is written.
+# same medium started on the build machine; a button hands the medium's Windows stand-in to an
+# opener that is not there and shows the failure box (a shell stand-in, where the medium has
+# no Windows build, runs); "Explore Movies" without an opener shows the failure box; Escape ends it with status 0; nothing is written.
 #   medium_e2e.sh BUILD_DIR
 set -uo pipefail
 # A machine that cannot make user namespaces (a container, a chroot) cannot hold the base
@@ -162,27 +163,40 @@ differ=$(compare -metric AE "$work/root.png" "$work/host.png" null: 2>&1)
 check "its window shows the same pixels as on the build machine ($differ differ)" test "$differ" = 0
 [ "${WELCOME_KEEP_PICTURES:-}" ] && cp "$work/root.png" "$work/host.png" "$WELCOME_KEEP_PICTURES/"
 
-read -r cx cy < <(centre 1000)
-xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
-check "a button starts its stand-in from the medium" wait_for_line "$work/log/standin.log" "$(printf 'setup.exe\t/media/cd/Quillmoor')"
-sleep 5.5  # the menu's pause after a launch
+# click_for_box ID WHAT: a click on the control, then the failure box that WHAT shows (checked),
+# which takes the keyboard and closes with Enter; then the menu's pause.
+click_for_box() {
+  read -r cx cy < <(centre "$1")
+  xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
+  box=
+  for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  check "$2 shows the failure box" test -n "$box"
+  if [ -n "$box" ]; then
+    check "the failure box takes the keyboard" wait_for_focus "$box"
+    xdotool key Return; sleep 0.5
+    check "Enter closes the box" test -z "$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$")"
+  fi
+  sleep 5.5  # the menu's pause after a launch
+}
+
+if head -c 2 "$medium/Quillmoor/setup.exe" | grep -q '^MZ'; then
+  # The medium's stand-ins are Windows programs: the menu hands them to the desktop's opener,
+  # which the base root does not have (nor Wine).
+  click_for_box 1000 "a Windows stand-in without an opener"
+  check "and nothing ran" test ! -s "$work/log/standin.log"
+else
+  read -r cx cy < <(centre 1000)
+  xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
+  check "a button starts its stand-in from the medium" wait_for_line "$work/log/standin.log" "$(printf 'setup.exe\t/media/cd/Quillmoor')"
+  sleep 5.5  # the menu's pause after a launch
+fi
 
 # "Explore Movies" goes to the desktop's opener, which the base root does not have.
-read -r cx cy < <(centre 1007)
-xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
-box=
-for _ in $(seq 50); do
-  box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-check "\"Explore Movies\" without an opener shows the failure box" test -n "$box"
-if [ -n "$box" ]; then
-  check "the failure box takes the keyboard" wait_for_focus "$box"
-  xdotool key Return; sleep 0.5
-  check "Enter closes the box" test -z "$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$")"
-fi
-sleep 5.5
+click_for_box 1007 "\"Explore Movies\" without an opener"
 check "the menu is still running" kill -0 "$menu_pid"
 xdotool key Escape
 wait_exit; status=$?
