@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(CIconButton, CButton)
   ON_WM_SETCURSOR()
   ON_WM_KILLFOCUS()
   ON_WM_MOUSEMOVE()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_CTLCOLOR_REFLECT()
   ON_WM_SYSCOLORCHANGE()
   ON_WM_LBUTTONDOWN()
@@ -246,6 +247,9 @@ void CIconButton::OnMouseMove(UINT nFlags, CPoint point) {
   if (capture != m_hWnd && active != NULL && owner != NULL) {
     m_mouseOver = TRUE;
     ::SetCapture(m_hWnd);
+    // The capture hears no move once the pointer is over another program's window (no mouse
+    // button is down): the leave notification tells of that.
+    TrackLeave();
     InvalidateButton();
     return;
   }
@@ -263,6 +267,26 @@ void CIconButton::OnMouseMove(UINT nFlags, CPoint point) {
   if (!(nFlags & MK_LBUTTON)) {
     ::ReleaseCapture();
   }
+}
+
+// The pointer left the button without a move reaching it (or after one). Off the button and
+// with the left button up, it darkens and lets the capture go as the move outside does; a
+// press in progress keeps its capture, so the click can still end on the button.
+LRESULT CIconButton::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
+  if (!m_flat || !m_mouseOver) {
+    return 0;
+  }
+  POINT screen = {0, 0};
+  ::GetCursorPos(&screen);
+  if (::WindowFromPoint(screen) == m_hWnd) {
+    return 0;
+  }
+  m_mouseOver = FALSE;
+  InvalidateButton();
+  if (::GetKeyState(VK_LBUTTON) >= 0) {
+    ::ReleaseCapture();
+  }
+  return 0;
 }
 
 void CIconButton::OnCaptureChanged(CWnd* pWnd) {
@@ -316,6 +340,15 @@ void CIconButton::OnLButtonUp(UINT nFlags, CPoint point) {
 // ---------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------
+
+void CIconButton::TrackLeave() {
+  TRACKMOUSEEVENT track;
+  std::memset(&track, 0, sizeof(track));
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = m_hWnd;
+  ::TrackMouseEvent(&track);
+}
 
 void CIconButton::InvalidateButton() {
   if (GetSafeHwnd() != NULL) {

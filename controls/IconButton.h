@@ -71,6 +71,7 @@ class CIconButton : public CButton {
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
   afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
   afx_msg void OnSysColorChange();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -79,6 +80,7 @@ class CIconButton : public CButton {
 
  private:
   void InvalidateButton();
+  void TrackLeave();
   void NotifyParent(UINT message);
   void DestroyIcons();
   void DropSnapshot();

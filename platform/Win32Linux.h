@@ -1134,6 +1134,23 @@ UINT WINAPI GetDoubleClickTime();
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_CLASS_HAS_WINDOWS 1412L
 #define ERROR_INVALID_INDEX 1413L
+// Leave tracking (user/Input.cpp): TME_LEAVE, its TME_CANCEL and TME_QUERY. Hover and
+// non-client tracking are not made: a request for them fails with ERROR_INVALID_FLAGS.
+#define TME_HOVER 0x00000001
+#define TME_LEAVE 0x00000002
+#define TME_NONCLIENT 0x00000010
+#define TME_QUERY 0x40000000
+#define TME_CANCEL 0x80000000
+#define HOVER_DEFAULT 0xFFFFFFFF
+#define ERROR_INVALID_FLAGS 1004L
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 
 // ---------------------------------------------------------------------------------------
 // user/: the dialog manager and the standard controls

@@ -40,6 +40,7 @@ void ForgetWindow(HWND hwnd, bool notify) {
     }
   }
   if (s.focus == hwnd) s.focus = nullptr;
+  if (s.trackLeave == hwnd) s.trackLeave = nullptr;
   if (s.lastDownWindow == hwnd) s.lastDownWindow = nullptr;
   if (!notify && s.active == hwnd) s.active = nullptr;
 }

@@ -73,7 +73,51 @@ HWND EnabledPopupOf(HWND owner) {
   return nullptr;
 }
 
-void Mouse(const display::Event& ev) {
+// Leave tracking (TrackMouseEvent with TME_LEAVE). The tracked window is left when the pointer
+// is no longer over its client area: over another of our windows, over one of its children,
+// over its non-client area, or away from all of our windows (the display tells that, and the
+// point then belongs to another program's window or the desktop). WM_MOUSELEAVE then goes to
+// it once, and the tracking ends.
+//
+// How the capture goes with it. The documentation says that the leave comes when the cursor
+// leaves the tracked window's client area, and that a capture gets the mouse over the
+// program's own windows, but over another program's window only while a mouse button is
+// down; it does not say how the two meet. We take what Windows programs rely on: the leave
+// follows the window the mouse input goes to. A window holding the capture gets the moves
+// over all of our windows and, while a button is down, everywhere: it is not left then (a
+// press dragged out of a control hears no leave until the capture ends and the next input
+// goes elsewhere). With no button down, a pointer away from our windows is beyond the
+// capture's reach, so the capturing window is left there like any other.
+//
+// The window the mouse is over as the tracking sees it, or null; `top` is the top-level
+// window the display delivered the input to, if any.
+HWND UnderMouseForTracking(HWND top) {
+  State& s = S();
+  bool held = KeyDown(VK_LBUTTON) || KeyDown(VK_RBUTTON) || KeyDown(VK_MBUTTON);
+  if (W(s.capture) && (held || !s.pointerOutside)) return s.capture;
+  if (s.pointerOutside) return nullptr;
+  int hit = HTCLIENT;
+  HWND under = top ? HitTestOn(top, s.pointer, &hit) : HitTest(s.pointer, true, &hit);
+  return hit == HTCLIENT ? under : nullptr;
+}
+
+// After each mouse input: the tracked window hears that it was left. The leave is queued
+// behind the input that made it, so that the window a move went to reads the move first, as
+// when the system makes the leave while the move is read.
+void CheckLeave(HWND top) {
+  State& s = S();
+  HWND tracked = s.trackLeave;
+  if (!tracked) return;
+  if (!W(tracked)) {
+    s.trackLeave = nullptr;
+    return;
+  }
+  if (UnderMouseForTracking(top) == tracked) return;
+  s.trackLeave = nullptr;
+  s.input.push_back(MSG{tracked, WM_MOUSELEAVE, 0, 0, static_cast<DWORD>(NowMs()), s.pointer});
+}
+
+void MouseInput(const display::Event& ev) {
   State& s = S();
   s.pointer = POINT{ev.x, ev.y};
   ApplyModifiers(ev.mods);
@@ -132,6 +176,11 @@ void Mouse(const display::Event& ev) {
   MSG m{target, msg, MouseFlags(), MAKELPARAM(ev.x - o.x, ev.y - o.y), static_cast<DWORD>(ev.timeMs),
         POINT{ev.x, ev.y}};
   s.input.push_back(m);
+}
+
+void Mouse(const display::Event& ev) {
+  MouseInput(ev);
+  CheckLeave(TopFromDisplay(ev.window));
 }
 
 void Key(const display::Event& ev) {
@@ -279,3 +328,42 @@ short WINAPI GetAsyncKeyState(int vk) {
 }
 
 UINT WINAPI GetDoubleClickTime() { return kDoubleClickMs; }
+
+// Only leave tracking is made here (see UnderMouseForTracking for the rule and the capture).
+// One window is tracked at a time, the one the mouse is over: a request for another one
+// tells the window tracked before that it was left.
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  State& s = S();
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (s.trackLeave && !W(s.trackLeave)) s.trackLeave = nullptr;
+  if (track->dwFlags & TME_QUERY) {
+    // What would make the tracking that is on now.
+    track->dwFlags = s.trackLeave ? TME_LEAVE : 0;
+    track->hwndTrack = s.trackLeave;
+    track->dwHoverTime = 0;
+    return TRUE;
+  }
+  if (track->dwFlags & ~static_cast<DWORD>(TME_LEAVE | TME_CANCEL)) {
+    SetError(ERROR_INVALID_FLAGS);
+    return FALSE;
+  }
+  HWND h = track->hwndTrack;
+  if (!W(h)) {
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  if (track->dwFlags & TME_CANCEL) {
+    if (s.trackLeave == h) s.trackLeave = nullptr;
+    return TRUE;
+  }
+  if (s.trackLeave == h) return TRUE;
+  // Not over the window now: the leave comes at once and no tracking is kept.
+  if (UnderMouseForTracking(nullptr) != h) return PostMessageA(h, WM_MOUSELEAVE, 0, 0);
+  if (HWND before = s.trackLeave) PostMessageA(before, WM_MOUSELEAVE, 0, 0);
+  s.trackLeave = h;
+  return TRUE;
+}

@@ -122,6 +122,7 @@ struct State {
   LONG lastMessageTime = 0;
   POINT pointer{0, 0};     // where the last mouse input was
   bool pointerOutside = false;  // the display said the pointer left all of our windows
+  HWND trackLeave = nullptr;    // the window that asked TrackMouseEvent for TME_LEAVE
   uint8_t keys[256] = {};  // bit 0x80 down, bit 0x01 toggled
 
   // Double clicks.

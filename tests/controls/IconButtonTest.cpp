@@ -179,6 +179,99 @@ TEST_F(IconButtonTest, AClickLeavesTheButtonLitAndTheNextMoveCapturesAgain) {
   EXPECT_EQ(Button(0), ::GetCapture());
 }
 
+// The pointer goes off the lit button while no move reaches it, as on a system where the
+// capture, taken without a mouse button down, hears nothing over another program's window.
+// The move this platform still gives the capture is taken out of the queue unread; the
+// leave notification alone must darken the button, repaint it and end the capture.
+TEST_F(IconButtonTest, ALeaveWithNoMoveOutsideDarkensAndReleases) {
+  struct Case {
+    const char* where;
+    void (*go)(POINT dialogPoint);
+  };
+  const Case cases[] = {
+      {"the bare desktop", [](POINT) { headless::MouseMove(790, 590); }},
+      {"another program's window over the dialog",
+       [](POINT p) { headless::MouseMoveOntoOtherProgram(p.x, p.y); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    MoveTo(Button(0), 20, 20);
+    ASSERT_TRUE(m_buttons[0].IsMouseOver());
+    ASSERT_EQ(Button(0), ::GetCapture());
+    Pump();
+    ::ValidateRect(Button(0), NULL);
+
+    c.go(ScreenPoint(Dialog(), 300, 5));
+    MSG move;
+    while (::PeekMessageA(&move, Button(0), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+    }
+    RECT update;
+    ASSERT_FALSE(::GetUpdateRect(Button(0), &update, FALSE));
+    MSG leave;
+    ASSERT_TRUE(::PeekMessageA(&leave, Button(0), WM_MOUSELEAVE, WM_MOUSELEAVE, PM_REMOVE));
+    ::DispatchMessageA(&leave);
+    EXPECT_FALSE(m_buttons[0].IsMouseOver());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_TRUE(::GetUpdateRect(Button(0), &update, FALSE)) << "repainted";
+    Pump();
+    EXPECT_FALSE(m_buttons[0].IsMouseOver()) << "nothing lights it again";
+  }
+}
+
+// After a click the button stays lit without the capture (the standard handling let it go):
+// when the pointer then leaves, no move reaches the button, the leave darkens it.
+TEST_F(IconButtonTest, APointerLeavingAfterAClickDarkensTheButton) {
+  struct Case {
+    const char* where;
+    int x, y;  // on the dialog's client area, or far off it
+    bool onDialog;
+  };
+  const Case cases[] = {{"the dialog", 300, 5, true}, {"the bare desktop", 790, 590, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    AdvanceAndPump(1000);  // no double click with the case before
+    m_dialog->heard.clear();
+    MoveTo(Button(0), 20, 20);
+    POINT p = ScreenPoint(Button(0), 20, 20);
+    headless::Click(p.x, p.y);
+    Pump();
+    ASSERT_EQ((std::vector<std::string>{"pressed", "released", "clicked"}), Story());
+    ASSERT_TRUE(m_buttons[0].IsMouseOver());
+    ASSERT_EQ(nullptr, ::GetCapture());
+    if (c.onDialog) {
+      MoveTo(Dialog(), c.x, c.y);
+    } else {
+      headless::MouseMove(c.x, c.y);
+      Pump();
+    }
+    EXPECT_FALSE(m_buttons[0].IsMouseOver());
+    EXPECT_EQ(nullptr, ::GetCapture());
+  }
+}
+
+// A leave that reaches the button during a press (the pointer dragged off it, no move read
+// yet) keeps the press: the capture stays, and the release back on the button clicks.
+TEST_F(IconButtonTest, ALeaveDuringAPressKeepsThePress) {
+  MoveTo(Button(0), 20, 20);
+  headless::MouseDown(1);
+  Pump();
+  ASSERT_EQ(Button(0), ::GetCapture());
+  POINT out = ScreenPoint(Dialog(), 300, 5);
+  headless::MouseMove(out.x, out.y);
+  MSG move;
+  while (::PeekMessageA(&move, Button(0), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+  }
+  ::PostMessageA(Button(0), WM_MOUSELEAVE, 0, 0);
+  Pump();
+  EXPECT_EQ(Button(0), ::GetCapture());
+
+  MoveTo(Button(0), 22, 22);
+  headless::MouseUp(1);
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"pressed", "released", "clicked"}), Story());
+  EXPECT_EQ(nullptr, ::GetCapture());
+}
+
 TEST_F(IconButtonTest, ACaptureTakenByAnotherWindowStaysWithIt) {
   MoveTo(Button(0), 20, 20);
   ASSERT_EQ(Button(0), ::GetCapture());

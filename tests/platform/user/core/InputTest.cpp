@@ -537,5 +537,224 @@ TEST_F(InputTest, APressWhileAnotherProgramIsInFrontBringsTheProgramForward) {
   Pump();
 }
 
+// Leave tracking: TrackMouseEvent with TME_LEAVE, TME_CANCEL and TME_QUERY.
+
+BOOL Track(HWND h, DWORD flags) {
+  TRACKMOUSEEVENT t{};
+  t.cbSize = sizeof(t);
+  t.dwFlags = flags;
+  t.hwndTrack = h;
+  return TrackMouseEvent(&t);
+}
+
+// The window tracked now (TME_QUERY), or null.
+HWND Tracked() {
+  TRACKMOUSEEVENT t{};
+  t.cbSize = sizeof(t);
+  t.dwFlags = TME_QUERY;
+  t.hwndTrack = nullptr;
+  EXPECT_TRUE(TrackMouseEvent(&t));
+  EXPECT_EQ(t.dwFlags, t.hwndTrack ? static_cast<DWORD>(TME_LEAVE) : 0u);
+  return t.hwndTrack;
+}
+
+// Wherever the pointer goes off the tracked window's client area, the window hears
+// WM_MOUSELEAVE once (both parameters 0) and the tracking ends; moves inside it tell nothing.
+TEST_F(InputTest, TheTrackedWindowHearsOnceThatThePointerLeftItsClientArea) {
+  HWND top = Top(10, 10, 300, 100);
+  HWND a = Child(top, 0, 0, 100, 100);
+  HWND inner = Child(a, 60, 60, 20, 20);
+  HWND b = Child(top, 150, 0, 100, 100);
+  Pump();
+  struct Case {
+    const char* where;
+    std::function<void()> go;
+  };
+  const Case cases[] = {
+      {"another of our windows", [] { headless::MouseMove(200, 50); }},
+      {"a child of the tracked window", [] { headless::MouseMove(80, 80); }},
+      {"the parent around it", [] { headless::MouseMove(130, 50); }},
+      {"away from all of our windows", [] { headless::MouseMove(500, 400); }},
+      {"another program's window lying over it", [] { headless::MouseMoveOntoOtherProgram(40, 40); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    headless::MouseMove(30, 30);
+    Pump();
+    ASSERT_TRUE(Track(a, TME_LEAVE));
+    EXPECT_EQ(Tracked(), a);
+    Clear();
+    headless::MouseMove(35, 35);
+    Pump();
+    EXPECT_TRUE(Log({WM_MOUSELEAVE}).empty()) << "still inside";
+    c.go();
+    Pump();
+    std::vector<Logged> leaves = Log({WM_MOUSELEAVE});
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].hwnd, a);
+    EXPECT_EQ(leaves[0].wParam, 0u);
+    EXPECT_EQ(leaves[0].lParam, 0);
+    EXPECT_EQ(Tracked(), nullptr);
+    headless::MouseMove(31, 31);
+    headless::MouseMove(210, 50);
+    Pump();
+    EXPECT_EQ(Log({WM_MOUSELEAVE}).size(), 1u) << "one notification for one request";
+  }
+  EXPECT_EQ(Count(b, WM_MOUSELEAVE) + Count(inner, WM_MOUSELEAVE) + Count(top, WM_MOUSELEAVE), 0);
+}
+
+// A request while the pointer is not over the window's client area is answered at once, with
+// no tracking kept.
+TEST_F(InputTest, TrackingAWindowThePointerIsNotOverTellsTheLeaveAtOnce) {
+  HWND top = Top(10, 10, 300, 100);
+  HWND a = Child(top, 0, 0, 100, 100);
+  Child(top, 150, 0, 100, 100);
+  Pump();
+  const POINT elsewhere[] = {{200, 50}, {500, 400}};
+  for (POINT p : elsewhere) {
+    SCOPED_TRACE(p.x);
+    headless::MouseMove(p.x, p.y);
+    Pump();
+    Clear();
+    EXPECT_TRUE(Track(a, TME_LEAVE));
+    EXPECT_EQ(Tracked(), nullptr);
+    Pump();
+    EXPECT_EQ(Count(a, WM_MOUSELEAVE), 1);
+  }
+}
+
+TEST_F(InputTest, TrackingIsCancelledAndQueried) {
+  HWND top = Top(10, 10, 300, 100);
+  HWND a = Child(top, 0, 0, 100, 100);
+  HWND b = Child(top, 150, 0, 100, 100);
+  Pump();
+  headless::MouseMove(30, 30);
+  Pump();
+  ASSERT_TRUE(Track(a, TME_LEAVE));
+  EXPECT_TRUE(Track(b, TME_CANCEL | TME_LEAVE)) << "another window's cancel";
+  EXPECT_EQ(Tracked(), a);
+  EXPECT_TRUE(Track(a, TME_CANCEL | TME_LEAVE));
+  EXPECT_EQ(Tracked(), nullptr);
+  Clear();
+  headless::MouseMove(200, 50);
+  Pump();
+  EXPECT_EQ(Count(a, WM_MOUSELEAVE), 0);
+
+  // A tracked window that goes is forgotten.
+  headless::MouseMove(30, 30);
+  Pump();
+  ASSERT_TRUE(Track(a, TME_LEAVE));
+  DestroyWindow(a);
+  EXPECT_EQ(Tracked(), nullptr);
+  headless::MouseMove(200, 50);
+  Pump();
+  EXPECT_TRUE(Log({WM_MOUSELEAVE}).empty());
+}
+
+TEST_F(InputTest, ATrackingRequestThatCannotBeMadeFails) {
+  HWND top = Top(10, 10, 300, 100);
+  HWND a = Child(top, 0, 0, 100, 100);
+  HWND gone = Child(top, 150, 0, 100, 100);
+  DestroyWindow(gone);
+  Pump();
+  headless::MouseMove(30, 30);
+  Pump();
+  struct Case {
+    const char* what;
+    DWORD size;
+    DWORD flags;
+    HWND window;
+    DWORD error;
+  };
+  const DWORD size = sizeof(TRACKMOUSEEVENT);
+  const Case cases[] = {
+      {"a wrong size", size - 1, TME_LEAVE, a, ERROR_INVALID_PARAMETER},
+      {"a stale window", size, TME_LEAVE, gone, ERROR_INVALID_WINDOW_HANDLE},
+      {"no window", size, TME_LEAVE, nullptr, ERROR_INVALID_WINDOW_HANDLE},
+      {"hover tracking", size, TME_HOVER, a, ERROR_INVALID_FLAGS},
+      {"non-client tracking", size, TME_LEAVE | TME_NONCLIENT, a, ERROR_INVALID_FLAGS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRACKMOUSEEVENT t{};
+    t.cbSize = c.size;
+    t.dwFlags = c.flags;
+    t.hwndTrack = c.window;
+    SetLastError(0);
+    EXPECT_FALSE(TrackMouseEvent(&t));
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_EQ(Tracked(), nullptr);
+  }
+  SetLastError(0);
+  EXPECT_FALSE(TrackMouseEvent(nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  Clear();
+  Pump();
+  EXPECT_TRUE(Log({WM_MOUSELEAVE}).empty());
+}
+
+// The leave follows the window the mouse input goes to. A tracked window holding the capture
+// gets the moves over all of our windows, and everywhere while a button is down: it is not
+// left then. With no button down, a pointer away from our windows is beyond the capture's
+// reach: the window is left, and hears the move it still gets before the leave. A capture
+// held by another window takes the mouse from the tracked one.
+TEST_F(InputTest, TheCaptureKeepsTheLeaveAwayOnlyWhereItGetsTheMouse) {
+  HWND top = Top(10, 10, 300, 100);
+  HWND a = Child(top, 0, 0, 100, 100);
+  HWND b = Child(top, 150, 0, 100, 100);
+  Pump();
+  auto start = [&] {
+    headless::MouseMove(30, 30);
+    Pump();
+    SetCapture(a);
+    ASSERT_TRUE(Track(a, TME_LEAVE));
+    Clear();
+  };
+
+  // Over another of our windows: the moves are the capture's.
+  start();
+  headless::MouseMove(200, 50);
+  Pump();
+  EXPECT_EQ(Count(a, WM_MOUSEMOVE), 1);
+  EXPECT_EQ(Count(a, WM_MOUSELEAVE), 0);
+  EXPECT_EQ(Tracked(), a);
+  // Away from our windows with no button down.
+  headless::MouseMove(500, 400);
+  Pump();
+  EXPECT_EQ(MsgsOf(a, {WM_MOUSEMOVE, WM_MOUSELEAVE}),
+            (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSELEAVE}));
+  ReleaseCapture();
+
+  // A press dragged away from our windows: no leave until it is released there.
+  start();
+  headless::MouseDown(1);
+  headless::MouseMove(500, 400);
+  headless::MouseMove(510, 410);
+  Pump();
+  EXPECT_EQ(Count(a, WM_MOUSEMOVE), 2);
+  EXPECT_EQ(Count(a, WM_MOUSELEAVE), 0);
+  headless::MouseUp(1);
+  Pump();
+  EXPECT_EQ(MsgsOf(a, {WM_LBUTTONUP, WM_MOUSELEAVE}), (std::vector<UINT>{WM_LBUTTONUP, WM_MOUSELEAVE}));
+  ReleaseCapture();
+
+  // Another window takes the capture: the next input is its, and the tracked window is left.
+  start();
+  SetCapture(b);
+  headless::MouseMove(31, 31);
+  Pump();
+  EXPECT_EQ(Count(b, WM_MOUSEMOVE), 1);
+  EXPECT_EQ(Count(a, WM_MOUSELEAVE), 1);
+  ReleaseCapture();
+  // When that window asks for tracking itself, the window tracked before hears the leave at once.
+  start();
+  SetCapture(b);
+  ASSERT_TRUE(Track(b, TME_LEAVE));
+  EXPECT_EQ(Tracked(), b);
+  Pump();
+  EXPECT_EQ(Count(a, WM_MOUSELEAVE), 1);
+  ReleaseCapture();
+}
+
 }  // namespace
 }  // namespace usertest
