@@ -447,6 +447,16 @@ struct VS_FIXEDFILEINFO {
 #define WM_RBUTTONDBLCLK 0x0206
 #define WM_MOUSELAST 0x0209
 #define WM_ENTERIDLE 0x0121
+#define WM_CHANGEUISTATE 0x0127
+#define WM_UPDATEUISTATE 0x0128
+#define WM_QUERYUISTATE 0x0129
+// The actions and flags of the UI state: which keyboard cues are hidden.
+#define UIS_SET 1
+#define UIS_CLEAR 2
+#define UIS_INITIALIZE 3
+#define UISF_HIDEFOCUS 0x1
+#define UISF_HIDEACCEL 0x2
+#define UISF_ACTIVE 0x4
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOUSELEAVE 0x02A3
 #define WM_USER 0x0400

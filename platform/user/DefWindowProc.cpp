@@ -60,6 +60,49 @@ LRESULT FillBackground(HWND hWnd, HDC hdc, HBRUSH brush) {
   return 1;
 }
 
+constexpr WORD kUiStateFlags = UISF_HIDEFOCUS | UISF_HIDEACCEL | UISF_ACTIVE;
+
+// The action of a UI-state message with UIS_INITIALIZE made definite by the last input
+// event: after a key the cues show, after the mouse (or before any input) they hide. 0 for
+// an action or flags the messages do not know.
+WORD UiAction(WPARAM wParam) {
+  WORD action = LOWORD(wParam);
+  if (HIWORD(wParam) & ~kUiStateFlags) return 0;
+  if (action == UIS_INITIALIZE) return S().lastInputKeyboard ? UIS_CLEAR : UIS_SET;
+  return action == UIS_SET || action == UIS_CLEAR ? action : 0;
+}
+
+WORD AppliedUiState(WORD state, WORD action, WORD flags) {
+  return action == UIS_SET ? static_cast<WORD>(state | flags) : static_cast<WORD>(state & ~flags);
+}
+
+// A window asks for a change of the cues of its whole tree: a child passes the request to its
+// parent; the top-level window, when the state changes, updates itself and its children.
+LRESULT ChangeUiState(HWND hWnd, WPARAM wParam) {
+  Window* w = W(hWnd);
+  if (w->parent) return SendMessageA(w->parent, WM_CHANGEUISTATE, wParam, 0);
+  WORD action = UiAction(wParam);
+  if (action == 0) return 0;
+  if (AppliedUiState(w->uiState, action, HIWORD(wParam)) == w->uiState) return 0;
+  SendMessageA(hWnd, WM_UPDATEUISTATE, MAKEWPARAM(action, HIWORD(wParam)), 0);
+  return 0;
+}
+
+// Changes the window's own cues and, when they changed, those of its immediate children
+// (each of which passes it on to its own).
+LRESULT UpdateUiState(HWND hWnd, WPARAM wParam) {
+  Window* w = W(hWnd);
+  WORD action = UiAction(wParam);
+  if (action == 0) return 0;
+  WORD state = AppliedUiState(w->uiState, action, HIWORD(wParam));
+  if (state == w->uiState) return 0;
+  w->uiState = state;
+  std::vector<HWND> children = w->children;
+  for (HWND child : children)
+    if (W(child)) SendMessageA(child, WM_UPDATEUISTATE, MAKEWPARAM(action, HIWORD(wParam)), 0);
+  return 0;
+}
+
 }  // namespace
 
 }  // namespace user
@@ -164,6 +207,9 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(w->iconBig);
       }
       return reinterpret_cast<LRESULT>(w->iconSmall);
+    case WM_CHANGEUISTATE: return ChangeUiState(hWnd, wParam);
+    case WM_UPDATEUISTATE: return UpdateUiState(hWnd, wParam);
+    case WM_QUERYUISTATE: return w->uiState;
     case WM_HELP:
       if (w->parent) return SendMessageA(w->parent, WM_HELP, wParam, lParam);
       return 0;

@@ -120,6 +120,7 @@ void CheckLeave(HWND top) {
 void MouseInput(const display::Event& ev) {
   State& s = S();
   s.pointer = POINT{ev.x, ev.y};
+  s.lastInputKeyboard = false;
   ApplyModifiers(ev.mods);
   bool down = ev.type == display::EventType::MouseDown;
   bool up = ev.type == display::EventType::MouseUp;
@@ -188,6 +189,7 @@ void Key(const display::Event& ev) {
   int vk = ev.vk & 0xFF;
   bool down = ev.type == display::EventType::KeyDown;
   bool wasDown = KeyDown(vk);
+  s.lastInputKeyboard = true;
   if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) ApplyModifiers(ev.mods);
   SetKey(vk, down);
   bool alt = KeyDown(VK_MENU) || vk == VK_MENU;

@@ -58,6 +58,7 @@ struct Window {
   HICON iconBig = nullptr;
   bool destroying = false;
   bool created = false;           // WM_CREATE went through
+  WORD uiState = 0;               // UISF_ flags: the keyboard cues hidden in this window
 
   bool IsChild() const { return parent != nullptr; }
   int Width() const { return rect.right - rect.left; }
@@ -121,6 +122,7 @@ struct State {
   DWORD lastMessagePos = 0;
   LONG lastMessageTime = 0;
   POINT pointer{0, 0};     // where the last mouse input was
+  bool lastInputKeyboard = false;  // the last input event was a key (none yet counts as the mouse)
   bool pointerOutside = false;  // the display said the pointer left all of our windows
   HWND trackLeave = nullptr;    // the window that asked TrackMouseEvent for TME_LEAVE
   uint8_t keys[256] = {};  // bit 0x80 down, bit 0x01 toggled

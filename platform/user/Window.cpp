@@ -331,6 +331,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     w->rect = RECT{x, y, x + width, y + height};
     w->extra.assign(static_cast<size_t>(c->wndExtra), 0);
     if (parent) {
+      w->uiState = W(parent)->uiState;  // a new child shows the cues its parent shows
       W(parent)->children.push_back(h);
     } else {
       s.topLevels.insert(s.topLevels.begin(), h);

@@ -138,6 +138,9 @@ void Paint(HWND hWnd, HDC hdc, UINT action) {
     if (s.pushed) dis.itemState |= ODS_SELECTED;
     if (GetFocus() == hWnd) dis.itemState |= ODS_FOCUS;
     if (!IsWindowEnabled(hWnd)) dis.itemState |= ODS_DISABLED;
+    LRESULT hidden = SendMessageA(hWnd, WM_QUERYUISTATE, 0, 0);
+    if (hidden & UISF_HIDEFOCUS) dis.itemState |= ODS_NOFOCUSRECT;
+    if (hidden & UISF_HIDEACCEL) dis.itemState |= ODS_NOACCEL;
     dis.hwndItem = hWnd;
     dis.hDC = hdc;
     dis.rcItem = client;
@@ -242,6 +245,15 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DialogCode(hWnd);
+    case WM_UPDATEUISTATE: {
+      // The cues an owner-drawn button is told of changed: it draws again with them. The
+      // classic face draws its focus rectangle whatever the cues, so it has nothing to redraw.
+      LRESULT before = SendMessageA(hWnd, WM_QUERYUISTATE, 0, 0);
+      DefWindowProcA(hWnd, msg, wParam, lParam);
+      if (IsWindow(hWnd) && SendMessageA(hWnd, WM_QUERYUISTATE, 0, 0) != before && Type(hWnd) == BS_OWNERDRAW)
+        InvalidateRect(hWnd, nullptr, FALSE);
+      return 0;
+    }
     case WM_LBUTTONDBLCLK:
       if (Type(hWnd) == BS_OWNERDRAW) Notify(hWnd, BN_DOUBLECLICKED);
       if (!IsWindow(hWnd)) return 0;

@@ -409,6 +409,10 @@ HWND CreateWithFont(HINSTANCE instance, const DialogTemplate& t, HWND parent, DL
     if (IsWindow(hDlg)) DestroyWindow(hDlg);
     return nullptr;
   }
+  // The keyboard cues start as the last input says: hidden when the dialog was not opened
+  // from the keyboard, shown once a key navigates it.
+  SendMessageA(hDlg, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+  if (!IsWindow(hDlg)) return nullptr;
   HWND first = GetNextDlgTabItem(hDlg, nullptr, FALSE);
   LRESULT setFocus = SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
   if (!IsWindow(hDlg)) return nullptr;

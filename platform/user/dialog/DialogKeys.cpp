@@ -65,8 +65,17 @@ void PressEscape(HWND hDlg) {
   SendCommand(hDlg, IDCANCEL, cancel);
 }
 
+// The keyboard is in use: the cues named show in the whole dialog from now on.
+void ShowCues(HWND hDlg, WORD flags) {
+  SendMessageA(hDlg, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, flags), 0);
+}
+
 // Handles a key for the dialog; false when the key is the control's.
 bool HandleKey(HWND hDlg, const MSG* msg) {
+  if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_MENU) {
+    ShowCues(hDlg, UISF_HIDEFOCUS | UISF_HIDEACCEL);
+    return false;
+  }
   if (msg->message != WM_KEYDOWN) return false;
   LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
   if (code & DLGC_WANTMESSAGE) return false;
@@ -74,6 +83,7 @@ bool HandleKey(HWND hDlg, const MSG* msg) {
   switch (msg->wParam) {
     case VK_TAB: {
       if (code & DLGC_WANTTAB) return false;
+      ShowCues(hDlg, UISF_HIDEFOCUS);
       bool back = GetKeyState(VK_SHIFT) < 0;
       HWND from = (focus && IsChild(hDlg, focus)) ? focus : nullptr;
       HWND next = GetNextDlgTabItem(hDlg, from, back);
@@ -85,6 +95,7 @@ bool HandleKey(HWND hDlg, const MSG* msg) {
     case VK_RIGHT:
     case VK_DOWN: {
       if (code & DLGC_WANTARROWS) return false;
+      ShowCues(hDlg, UISF_HIDEFOCUS);
       bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
       HWND from = (focus && IsChild(hDlg, focus)) ? focus : nullptr;
       HWND next = GetNextDlgGroupItem(hDlg, from, back);

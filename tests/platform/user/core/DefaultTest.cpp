@@ -1,4 +1,4 @@
-// The default window procedure's answers, top-level z-order, reparenting and cursors.
+// The default window procedure's answers, top-level z-order, reparenting, cursors and keyboard cues.
 #include "Fixture.h"
 
 namespace usertest {
@@ -126,6 +126,86 @@ TEST_F(DefaultTest, CustomCursorsGoToTheDisplayAsTheirImage) {
   DestroyCursor(cursor);
   DeleteObject(bits);
   DeleteObject(mask);
+}
+
+
+// The keyboard cues of a window tree: a child's request goes up to the top-level window,
+// which updates itself and every window under it, and only when the state changes.
+TEST_F(DefaultTest, ACueChangeAskedByAChildReachesTheWholeTreeOnceItChangesSomething) {
+  HWND top = Top(0, 0, 100, 100);
+  HWND a = Child(top, 0, 0, 50, 50);
+  HWND b = Child(a, 0, 0, 20, 20);
+  HWND c = Child(top, 50, 50, 20, 20);
+  const HWND all[] = {top, a, b, c};
+  for (HWND h : all) EXPECT_EQ(SendMessageA(h, WM_QUERYUISTATE, 0, 0), 0) << "the cues show at first";
+
+  struct Step {
+    const char* what;
+    WORD action, flags;
+    LRESULT after;
+    bool updates;  // whether the tree was told
+  };
+  const Step steps[] = {
+      {"hide the focus", UIS_SET, UISF_HIDEFOCUS, UISF_HIDEFOCUS, true},
+      {"hide it again", UIS_SET, UISF_HIDEFOCUS, UISF_HIDEFOCUS, false},
+      {"hide the accelerators too", UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL, UISF_HIDEFOCUS | UISF_HIDEACCEL, true},
+      {"show the focus", UIS_CLEAR, UISF_HIDEFOCUS, UISF_HIDEACCEL, true},
+      {"an unknown action", 7, UISF_HIDEACCEL, UISF_HIDEACCEL, false},
+      {"an unknown flag", UIS_CLEAR, UISF_HIDEACCEL | 0x10, UISF_HIDEACCEL, false},
+      {"show everything", UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL, 0, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Clear();
+    SendMessageA(b, WM_CHANGEUISTATE, MAKEWPARAM(step.action, step.flags), 0);
+    EXPECT_EQ(Count(a, WM_CHANGEUISTATE), 1) << "passed up by the parent";
+    EXPECT_EQ(Count(top, WM_CHANGEUISTATE), 1);
+    for (HWND h : all) {
+      EXPECT_EQ(SendMessageA(h, WM_QUERYUISTATE, 0, 0), step.after);
+      EXPECT_EQ(Count(h, WM_UPDATEUISTATE), step.updates ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(DefaultTest, AnUpdateChangesTheWindowAndItsChildrenNotItsParent) {
+  HWND top = Top(0, 0, 100, 100);
+  HWND a = Child(top, 0, 0, 50, 50);
+  HWND b = Child(a, 0, 0, 20, 20);
+  SendMessageA(a, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  EXPECT_EQ(SendMessageA(top, WM_QUERYUISTATE, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(a, WM_QUERYUISTATE, 0, 0), UISF_HIDEFOCUS);
+  EXPECT_EQ(SendMessageA(b, WM_QUERYUISTATE, 0, 0), UISF_HIDEFOCUS);
+  HWND later = Child(a, 20, 20, 20, 20);
+  EXPECT_EQ(SendMessageA(later, WM_QUERYUISTATE, 0, 0), UISF_HIDEFOCUS) << "a new child takes its parent's cues";
+}
+
+// UIS_INITIALIZE: the cues hide after the mouse (or before any input) and show after a key.
+TEST_F(DefaultTest, InitializingTheCuesFollowsTheLastInput) {
+  HWND top = Top(0, 0, 100, 100);
+  HWND child = Child(top, 0, 0, 50, 50);
+  headless::SetFocusedWindow(DisplayIdOf(top));  // the keys go to it
+  SetFocus(top);
+  Pump();
+  const WPARAM initialize = MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL);
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    LRESULT after;
+  };
+  const Case cases[] = {
+      {"no input yet", [] {}, UISF_HIDEFOCUS | UISF_HIDEACCEL},
+      {"a key", [] { headless::Key(VK_SHIFT); }, 0},
+      {"the mouse", [] { headless::MouseMove(10, 10); }, UISF_HIDEFOCUS | UISF_HIDEACCEL},
+      {"a key again", [] { headless::Key('A'); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.input();
+    Pump();
+    SendMessageA(child, WM_CHANGEUISTATE, initialize, 0);
+    EXPECT_EQ(SendMessageA(top, WM_QUERYUISTATE, 0, 0), c.after);
+    EXPECT_EQ(SendMessageA(child, WM_QUERYUISTATE, 0, 0), c.after);
+  }
 }
 
 }  // namespace

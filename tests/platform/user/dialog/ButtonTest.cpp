@@ -306,6 +306,43 @@ TEST_F(OwnerDrawButton, DrawItemCarriesTheState) {
   EXPECT_TRUE(draws.back().itemState & ODS_SELECTED);
 }
 
+// While the window's focus cues are hidden the owner is told so (ODS_NOFOCUSRECT, and
+// ODS_NOACCEL for the accelerators); a change of the cues draws the button again.
+TEST_F(OwnerDrawButton, HiddenCuesReachTheOwnerAndAChangeRedraws) {
+  std::vector<DRAWITEMSTRUCT> draws;
+  ParentHandler() = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT& r) {
+    if (m != WM_DRAWITEM) return false;
+    draws.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+    r = TRUE;
+    return true;
+  };
+  SetFocus(button);
+  Pump();
+  struct Step {
+    const char* what;
+    WORD action, flags;
+    UINT state;
+  };
+  const Step steps[] = {
+      {"focus hidden", UIS_SET, UISF_HIDEFOCUS, ODS_FOCUS | ODS_NOFOCUSRECT},
+      {"accelerators hidden too", UIS_SET, UISF_HIDEACCEL, ODS_FOCUS | ODS_NOFOCUSRECT | ODS_NOACCEL},
+      {"focus shown", UIS_CLEAR, UISF_HIDEFOCUS, ODS_FOCUS | ODS_NOACCEL},
+      {"all shown", UIS_CLEAR, UISF_HIDEACCEL, ODS_FOCUS},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    draws.clear();
+    SendMessageA(button, WM_CHANGEUISTATE, MAKEWPARAM(step.action, step.flags), 0);
+    Pump();
+    ASSERT_EQ(draws.size(), 1u) << "drawn again for the new cues";
+    EXPECT_EQ(draws[0].itemState, step.state);
+  }
+  draws.clear();
+  SendMessageA(button, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  Pump();
+  EXPECT_TRUE(draws.empty()) << "no change, no drawing";
+}
+
 TEST_F(OwnerDrawButton, HollowBrushAndNoDrawingLeaveTheParentsPixels) {
   HBRUSH hollow = static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
   ParentHandler() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {

@@ -197,4 +197,54 @@ TEST_F(DialogKeys, MessagesOfOtherWindowsAreNotTheDialogs) {
   EXPECT_EQ(Commands(DlgLog(), IDCANCEL, BN_CLICKED), 1);
 }
 
+
+TEST_F(DialogKeys, AltF4ClosesThroughCancel) {
+  HWND dlg = Open(Five());
+  ASSERT_EQ(GetFocus(), GetDlgItem(dlg, 10)) << "the key goes to the focused control first";
+  Press(dlg, VK_F4, display::kModAlt);
+  EXPECT_EQ(Commands(DlgLog(), IDCANCEL, BN_CLICKED), 1);
+}
+
+// The keyboard cues: hidden in a dialog opened without the keyboard, shown for good once a
+// key moves the focus (Tab, an arrow) or Alt is pressed; shown from the start in a dialog
+// opened from the keyboard.
+TEST_F(DialogKeys, TheCuesHideUntilTheKeyboardNavigates) {
+  const LRESULT hidden = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+  struct Case {
+    const char* what;
+    int vk;
+    unsigned mods;
+    LRESULT after;
+  };
+  const Case cases[] = {
+      {"Tab", VK_TAB, 0, UISF_HIDEACCEL},
+      {"Shift+Tab", VK_TAB, display::kModShift, UISF_HIDEACCEL},
+      {"an arrow", VK_DOWN, 0, UISF_HIDEACCEL},
+      {"Alt", VK_MENU, 0, 0},
+      {"a letter", 'A', 0, hidden},
+  };
+  HWND elsewhere = Parent(600, 600, 50, 50);
+  int step = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::MouseMove(610 + step++, 610);  // the last input before the dialog opens is the mouse
+    Pump();
+    ASSERT_EQ(SendMessageA(elsewhere, WM_QUERYUISTATE, 0, 0), 0) << "a window opened before keeps its cues";
+    HWND dlg = Open(Five());
+    HWND one = GetDlgItem(dlg, 10), text = GetDlgItem(dlg, 15);
+    EXPECT_EQ(SendMessageA(dlg, WM_QUERYUISTATE, 0, 0), hidden);
+    EXPECT_EQ(SendMessageA(one, WM_QUERYUISTATE, 0, 0), hidden);
+    Press(dlg, c.vk, c.mods);
+    EXPECT_EQ(SendMessageA(dlg, WM_QUERYUISTATE, 0, 0), c.after);
+    EXPECT_EQ(SendMessageA(one, WM_QUERYUISTATE, 0, 0), c.after);
+    EXPECT_EQ(SendMessageA(text, WM_QUERYUISTATE, 0, 0), c.after);
+    DestroyWindow(dlg);
+  }
+  headless::Key('A');
+  Pump();
+  HWND dlg = Open(Five());
+  EXPECT_EQ(SendMessageA(dlg, WM_QUERYUISTATE, 0, 0), 0) << "opened from the keyboard";
+  EXPECT_EQ(SendMessageA(GetDlgItem(dlg, 10), WM_QUERYUISTATE, 0, 0), 0);
+}
+
 }  // namespace
