@@ -5,6 +5,14 @@
 # runtime statically (app/CMakeLists.txt); what is left for the machine is the C library and,
 # loaded by SDL at run time, the X11 client libraries.
 
+# A section for each function and datum, and the link drops those nothing reaches: the
+# libraries built here (SDL, FreeType) are compiled the same way, so that what the program
+# carries of them is what the menu calls. (The sanitizer builds keep everything.)
+if(NOT WELCOME_SANITIZE)
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections)
+endif()
+
 # SDL2: built once per build folder, at configure time, with this build's C compiler.
 set(WELCOME_SDL_DIR ${CMAKE_BINARY_DIR}/sdl)
 message(STATUS "Static SDL2 from Debian's source package in ${WELCOME_SDL_DIR}")

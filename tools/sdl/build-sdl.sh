@@ -18,6 +18,15 @@
 #   x11-input-method-hint.patch     a program that takes no text can keep SDL from opening
 #                                   the X input method (SDL_VIDEO_X11_INPUT_METHOD=0), which
 #                                   parses the locale's whole compose table at start.
+#   static-without-dynapi.patch     SDL_LINKED_IN_WITHOUT_DYNAMIC_API leaves out the dynamic
+#                                   API's table of every entry point, which would keep all of
+#                                   SDL in the program whatever it calls.
+# The switches leave some of SDL compiled all the same (the audio core and its WAV loader,
+# the joystick and haptic cores, the dummy drivers); the library is built with a section per
+# function and datum, without the dynamic API, and as SDL_LEAN_AND_MEAN (no RLE blitter, no
+# YUV conversions, no software renderer, only the generic blitters but for the N-to-N pixel
+# conversions, which SDL_ConvertPixels uses on a desktop of another pixel format), so that the
+# program's link (--gc-sections) keeps only what the menu reaches.
 set -euo pipefail
 out=$1
 cc=$2
@@ -47,7 +56,8 @@ off=(AUDIO RENDER JOYSTICK HAPTIC HIDAPI POWER FILESYSTEM SENSOR LOCALE MISC
      X11_XDBE SHARED TEST TESTS CCACHE RPATH WERROR)
 on=(VIDEO X11 X11_SHARED X11_XCURSOR X11_XINPUT X11_XFIXES X11_XRANDR X11_XSCRNSAVER X11_XSHAPE
     EVENTS TIMERS THREADS LOADSO ATOMIC CPUINFO FILE STATIC STATIC_PIC)
-args=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_COMPILER=$cc" -DCMAKE_INSTALL_PREFIX="$out/install"
+cflags="-ffunction-sections -fdata-sections -DSDL_LINKED_IN_WITHOUT_DYNAMIC_API -DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_N=1"
+args=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_COMPILER=$cc" "-DCMAKE_C_FLAGS=$cflags" -DCMAKE_INSTALL_PREFIX="$out/install"
       -DCMAKE_INSTALL_LIBDIR=lib -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
       -DCMAKE_POSITION_INDEPENDENT_CODE=ON
       # Found on the build machine otherwise, and loaded at run time by what they bring.
