@@ -306,6 +306,8 @@ void CIconButton::OnKillFocus(CWnd* pNewWnd) {
   if (m_flat && m_mouseOver) {
     m_mouseOver = FALSE;
     InvalidateButton();
+  } else if (!(SendMessage(WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+    InvalidateButton();  // the focus cues show: the focus mark goes
   }
 }
 

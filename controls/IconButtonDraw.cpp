@@ -1,11 +1,16 @@
 // CIconButton: drawing. Every call paints the whole button: background (a colour or the
-// snapshot of the parent), the state frame, the icon, the caption and the focus rectangle.
+// snapshot of the parent), the state frame, the icon, the caption and the focus rectangle or
+// mark.
 #include "IconButton.h"
 
 namespace {
 
 const COLORREF kOuterFrameColor = RGB(0, 0, 0);
 const int kFocusInset = 3;
+// The keyboard's focus mark of a flat button: a solid frame this wide, this far inside the
+// edge (where the hover frame goes, so that both show).
+const int kFocusMarkInset = 1;
+const int kFocusMarkWidth = 2;
 const int kIconMargin = 3;
 
 int Width(const RECT& r) { return r.right - r.left; }
@@ -38,6 +43,18 @@ void DrawRaisedEdges(CDC* pDC, const RECT& r) {
   }
 }
 
+// A dotted focus rectangle all but vanishes on the pale picture the flat buttons stand on;
+// a solid frame of the selection colour, two pixels wide, stands out on it at every scale.
+void DrawFocusMark(CDC* pDC, const RECT& itemRect) {
+  CBrush mark(::GetSysColor(COLOR_HIGHLIGHT));
+  RECT frame = itemRect;
+  ::InflateRect(&frame, -kFocusMarkInset, -kFocusMarkInset);
+  for (int i = 0; i < kFocusMarkWidth && !::IsRectEmpty(&frame); ++i) {
+    pDC->FrameRect(&frame, &mark);
+    ::InflateRect(&frame, -1, -1);
+  }
+}
+
 }  // namespace
 
 void CIconButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
@@ -45,6 +62,8 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   const BOOL pressed = (lpDrawItemStruct->itemState & ODS_SELECTED) ? TRUE : FALSE;
   const BOOL focused = (lpDrawItemStruct->itemState & ODS_FOCUS) ? TRUE : FALSE;
   const BOOL disabled = (lpDrawItemStruct->itemState & ODS_DISABLED) ? TRUE : FALSE;
+  // The focus shows only while the window shows the keyboard's focus cues.
+  const BOOL focusShown = (focused && !(lpDrawItemStruct->itemState & ODS_NOFOCUSRECT)) ? TRUE : FALSE;
   const RECT itemRect = lpDrawItemStruct->rcItem;
   RECT r = itemRect;
   pDC->SetBkMode(TRANSPARENT);
@@ -123,11 +142,14 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
                  DST_PREFIXTEXT | (disabled ? DSS_DISABLED : DSS_NORMAL));
   }
 
-  // Focus rectangle, inside the (possibly shrunk) working rectangle.
-  if ((!m_flat || (m_flat == 1 && m_flatFocusRect == 1)) && focused) {
+  // Focus rectangle, inside the (possibly shrunk) working rectangle; a flat button without
+  // one shows the focus mark instead.
+  if ((!m_flat || (m_flat == 1 && m_flatFocusRect == 1)) && focusShown) {
     RECT focusRect = r;
     ::InflateRect(&focusRect, -kFocusInset, -kFocusInset);
     pDC->DrawFocusRect(&focusRect);
+  } else if (focusShown) {
+    DrawFocusMark(pDC, itemRect);
   }
 }
 

@@ -1,6 +1,8 @@
 // CLinkStatic: a colour label that behaves as a web link. It keeps an address, shows it in
 // a tooltip, draws its text underlined in blue (orange while the pointer is over it), shows
-// the hand cursor and asks the shell to "open" the address when clicked.
+// the hand cursor and asks the shell to "open" the address when clicked. It is a tab stop:
+// Enter or Space opens the address as a click does, and while it has the focus and the
+// window shows the keyboard's focus cues it draws a focus mark around itself.
 #pragma once
 
 #include "ColorStatic.h"
@@ -36,10 +38,21 @@ class CLinkStatic : public CColorStatic {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnClicked();
+  afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg LRESULT OnUpdateUIState(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
   CString m_address;
   CToolTipCtrl m_toolTip;
   HCURSOR m_cursor;
   BOOL m_hover;
+
+ private:
+  BOOL FocusShown();
+  RECT FocusMarkRect();  // in the parent's client area
+  void RedrawFocusMark();
 };

@@ -724,6 +724,8 @@ struct VS_FIXEDFILEINFO {
 #define VK_DOWN 0x28
 #define VK_F1 0x70
 #define VK_F4 0x73
+// The flag of a key message's high word (of lParam) for a key already down: a repeat.
+#define KF_REPEAT 0x4000
 
 // System metrics and parameters.
 #define SM_CXSCREEN 0

@@ -1,6 +1,7 @@
 // welcome-snapshot OUTDIR: runs the menu program on the headless display, walks it through
 // what a user sees (at rest, each visible button hovered and pressed, the link hovered, the
-// failure box of a launch that the shell refuses), writes a PNG of each, and exits. Between
+// failure box of a launch that the shell refuses, the keyboard's focus on the first button
+// and on the link, also at twice the scale), writes a PNG of each, and exits. Between
 // two steps the test clock runs on for a while, so that the timers of what the last step
 // changed (the link polls the pointer every 40 ms) have fired and each picture shows what
 // stays on the screen.
@@ -33,6 +34,8 @@ constexpr int kScreenHeight = 768;
 // How long the menu runs on its own after each step: several ticks of the link's pointer
 // poll, and less than the initial delay of a tooltip.
 constexpr uint64_t kSettleMs = 200;
+// QuickTime, Tutorial, Movies, the link.
+constexpr int kTabsFromProductToLink = 4;
 
 std::string g_outDir;
 int g_failures = 0;
@@ -156,7 +159,19 @@ void DrawFrame(Picture& picture, int id, int x, int y, int w, int h) {
   DrawTitle(picture, headless::Title(id), textLeft, cy, bx - 4 - textLeft, ch);
 }
 
-void SaveFramed(const std::string& name) {
+// Writes the picture with each pixel as a scale x scale block, as a desktop of that scale
+// shows the program's 96-dpi window.
+bool WriteScaled(const std::string& path, const Picture& picture, int scale) {
+  if (scale == 1) return headless::WritePng(path, picture.pixels.data(), picture.width, picture.height, picture.width);
+  const int w = picture.width * scale, h = picture.height * scale;
+  std::vector<uint32_t> big(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      big[static_cast<size_t>(y) * w + x] = picture.pixels[static_cast<size_t>(y / scale) * picture.width + x / scale];
+  return headless::WritePng(path, big.data(), w, h, w);
+}
+
+void SaveFramed(const std::string& name, int scale = 1) {
   std::string path = g_outDir + "/" + name + ".png";
   Picture picture;
   int mx = 0, my = 0, mw = 0, mh = 0;
@@ -181,7 +196,7 @@ void SaveFramed(const std::string& name) {
   POINT pointer = {};
   if (headless::CursorImage(&cursor) && ::GetCursorPos(&pointer))
     picture.Blend(cursor, pointer.x - cursor.hotX, pointer.y - cursor.hotY, cursor.width, cursor.height);
-  if (!headless::WritePng(path, picture.pixels.data(), picture.width, picture.height, picture.width)) {
+  if (!WriteScaled(path, picture, scale)) {
     std::fprintf(stderr, "welcome-snapshot: cannot write %s\n", path.c_str());
     ++g_failures;
     return;
@@ -248,6 +263,25 @@ std::vector<std::function<void()>> Steps() {
     Save("failure-box", true);
     SaveFramed("framed-failure-box");
     headless::Key(VK_RETURN);
+  });
+  // The keyboard: the pointer away from the menu, the focus on "Close" as at the start, then
+  // Tab onto the first button (the focus cues show from now on) and on to the link.
+  steps.push_back([] {
+    headless::MouseMove(0, 0);
+    HWND close = ::GetDlgItem(Menu()->GetSafeHwnd(), IDCANCEL);
+    Menu()->SendMessage(WM_NEXTDLGCTL, (WPARAM)close, TRUE);
+  });
+  steps.push_back([] { headless::Key(VK_TAB); });
+  steps.push_back([] {
+    Save("focus-product", false);
+    SaveFramed("framed-focus-product");
+    SaveFramed("framed-focus-product-2x", 2);
+  });
+  for (int i = 0; i < kTabsFromProductToLink; ++i) steps.push_back([] { headless::Key(VK_TAB); });
+  steps.push_back([] {
+    Save("focus-link", false);
+    SaveFramed("framed-focus-link");
+    SaveFramed("framed-focus-link-2x", 2);
   });
   steps.push_back([] { headless::Key(VK_ESCAPE); });
   return steps;
