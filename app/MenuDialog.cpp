@@ -124,7 +124,12 @@ BOOL CMenuDialog::OnInitDialog() {
     title->SendMessage(WM_SETFONT, (WPARAM)m_titleFont.GetSafeHandle(), TRUE);
 
   m_link.SetBackgroundColor(kLinkBackground);
-  return TRUE;  // the focus goes to the first tab stop, "Close"
+  // The template's order is the Tab order: "Close", then down the page the shown buttons and
+  // the link (which makes itself a tab stop). "Close" comes first, so the dialog manager gives
+  // it the focus, as the first tab stop: Enter at the start closes rather than starts an
+  // installer, and the first Tab goes to the top of the page. Read as a cycle, "Close" is the
+  // last stop, after the page's content, where a dialog's commands go.
+  return TRUE;
 }
 
 void CMenuDialog::DressIconButton(CIconButton& button, UINT iconId, int side) {

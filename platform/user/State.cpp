@@ -187,6 +187,7 @@ void ResetWindowManager() {
   s.lastMessagePos = 0;
   s.lastMessageTime = 0;
   s.pointer = POINT{0, 0};
+  s.lastInputKeyboard = false;
   std::memset(s.keys, 0, sizeof(s.keys));
   s.lastDownWindow = nullptr;
   s.lastDownButton = 0;

@@ -393,6 +393,62 @@ TEST_F(IconButtonDrawTest, TheFocusRectangleIsThreeInsideWhenFlatAndFourWhenNot)
   }
 }
 
+// A flat button shows the keyboard's focus: a solid frame of the selection colour, two pixels
+// wide and one pixel inside the edge, unless the owner is told the focus cues are hidden.
+TEST_F(IconButtonDrawTest, AFlatFocusedButtonShowsTheFocusMarkUnlessTheCuesAreHidden) {
+  const COLORREF mark = ::GetSysColor(COLOR_HIGHLIGHT);
+  struct {
+    UINT state;
+    bool shown;
+  } cases[] = {{0, false},
+               {ODS_FOCUS, true},
+               {ODS_FOCUS | ODS_NOFOCUSRECT, false},
+               {ODS_FOCUS | ODS_SELECTED, true},
+               {ODS_NOFOCUSRECT, false}};
+  m_buttons[2].SetIconHandles(NULL, NULL, NULL);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    Draw(2, c.state);
+    for (int v : {1, 2, 21, 41, 42}) {
+      EXPECT_EQ(c.shown, At(2, v, 1) == mark) << v;
+      EXPECT_EQ(c.shown, At(2, 42, v) == mark) << v;
+      EXPECT_EQ(c.shown, At(2, v, 2) == mark) << v;
+    }
+    EXPECT_NE(mark, At(2, 0, 0)) << "the edge is the state frame's";
+    EXPECT_NE(mark, At(2, 3, 3)) << "two pixels wide";
+  }
+}
+
+TEST_F(IconButtonDrawTest, HiddenFocusCuesHideTheFocusRectangleOfANonFlatButton) {
+  CIconButton& b = m_buttons[2];
+  b.SetIconHandles(NULL, NULL, NULL);
+  b.SetFlat(FALSE, FALSE);
+  for (UINT state : {ODS_FOCUS | ODS_NOFOCUSRECT, ODS_FOCUS}) {
+    Draw(2, state);
+    int dotted = 0;
+    for (int x = 8; x < 36; ++x) dotted += At(2, x, 4) != kFace;
+    EXPECT_EQ(state == ODS_FOCUS, dotted > 8) << state;
+  }
+}
+
+// In the dialog: the focus moving by the keyboard's cues shows the mark and takes it away
+// again when the focus leaves; with the cues hidden (the dialog was opened without the
+// keyboard) the focused button looks as it did.
+TEST_F(IconButtonDrawTest, TheMarkFollowsTheFocusOnlyWhileTheDialogShowsTheCues) {
+  const COLORREF mark = ::GetSysColor(COLOR_HIGHLIGHT);
+  HWND plain = ::GetDlgItem(m_dialog->GetSafeHwnd(), kPlainButton);
+  ::SetFocus(Button(0));
+  Pump();
+  EXPECT_EQ(kFace, At(0, 1, 1)) << "the cues are hidden";
+  m_dialog->SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  Pump();
+  EXPECT_EQ(mark, At(0, 1, 1)) << "the cues show: drawn again with the mark";
+  ::SetFocus(plain);
+  Pump();
+  EXPECT_EQ(kFace, At(0, 1, 1)) << "the focus left";
+  ExpectBox(Find(0, kRed), 2, 2, 41, 41, "icon");
+}
+
 // ---------------------------------------------------------------------------------------
 // Captions and placement
 // ---------------------------------------------------------------------------------------

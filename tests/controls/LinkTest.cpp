@@ -440,6 +440,84 @@ TEST_F(LinkTest, AClickOpensTheAddressThroughTheShell) {
   EXPECT_EQ("http://www.example.com", m_shell[1].file);
 }
 
+// ---------------------------------------------------------------------------------------
+// The keyboard
+// ---------------------------------------------------------------------------------------
+
+TEST_F(LinkTest, TheLinkIsATabStopThatWantsEnterForItself) {
+  CLinkStatic link;
+  Bind(kWeb, link);
+  EXPECT_TRUE(link.GetStyle() & WS_TABSTOP);
+  struct {
+    UINT message;
+    WPARAM key;
+    bool wanted;
+  } cases[] = {{WM_KEYDOWN, VK_RETURN, true},
+               {WM_KEYDOWN, VK_TAB, false},
+               {WM_KEYDOWN, VK_ESCAPE, false},
+               {WM_KEYDOWN, VK_SPACE, false},
+               {WM_CHAR, VK_RETURN, false}};
+  for (const auto& c : cases) {
+    MSG msg = {link.GetSafeHwnd(), c.message, c.key, 1, 0, {0, 0}};
+    LRESULT code = link.SendMessage(WM_GETDLGCODE, c.key, (LPARAM)&msg);
+    EXPECT_EQ(c.wanted, (code & DLGC_WANTMESSAGE) != 0) << c.message << "/" << c.key;
+    EXPECT_TRUE(code & DLGC_STATIC) << "still a label";
+  }
+  EXPECT_FALSE(link.SendMessage(WM_GETDLGCODE, 0, 0) & DLGC_WANTMESSAGE);
+}
+
+TEST_F(LinkTest, EnterOrSpaceOpensTheAddressOnceWhileHeld) {
+  CLinkStatic link;
+  Bind(kWeb, link);
+  const LPARAM repeat = 0x40000001;
+  struct {
+    WPARAM key;
+    size_t opened;
+  } cases[] = {{VK_RETURN, 1}, {VK_SPACE, 1}, {'A', 0}};
+  for (const auto& c : cases) {
+    m_shell.clear();
+    link.SendMessage(WM_KEYDOWN, c.key, 1);
+    link.SendMessage(WM_KEYDOWN, c.key, repeat);
+    ASSERT_EQ(c.opened, m_shell.size()) << c.key;
+    if (c.opened) {
+      EXPECT_EQ("open", m_shell[0].verb);
+      EXPECT_EQ("http://www.example.com", m_shell[0].file);
+    }
+  }
+}
+
+// The mark: a frame of the selection colour one pixel around the label, on the dialog,
+// while the link has the focus and the dialog shows the focus cues; the label's own pixels
+// stay as they are.
+TEST_F(LinkTest, TheFocusMarkFramesTheLinkWhileItHasTheFocusAndTheCuesShow) {
+  CLinkStatic link;
+  Bind(kWeb, link);
+  const COLORREF mark = ::GetSysColor(COLOR_HIGHLIGHT);
+  HWND dialog = m_dialog->GetSafeHwnd();
+  RECT around;
+  link.GetWindowRect(&around);
+  ::MapWindowPoints(NULL, dialog, (POINT*)&around, 2);
+  ::InflateRect(&around, 2, 2);
+  auto corners = [&]() {
+    int n = 0;
+    n += PixelOf(dialog, around.left, around.top) == mark;
+    n += PixelOf(dialog, around.right - 1, around.bottom - 1) == mark;
+    n += PixelOf(dialog, (around.left + around.right) / 2, around.bottom - 1) == mark;
+    return n;
+  };
+  const COLORREF inside = PixelOf(link.GetSafeHwnd(), 0, 0);
+  link.SetFocus();
+  Pump();
+  EXPECT_EQ(0, corners()) << "the dialog was opened without the keyboard: the cues are hidden";
+  m_dialog->SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  Pump();
+  EXPECT_EQ(3, corners());
+  EXPECT_EQ(inside, PixelOf(link.GetSafeHwnd(), 0, 0));
+  ::SetFocus(dialog);
+  Pump();
+  EXPECT_EQ(0, corners()) << "the focus left";
+}
+
 TEST_F(LinkTest, AnEmptyAddressStillCallsTheShellWithAnEmptyFile) {
   ::SetWindowTextA(Item(kSecond), "");
   CLinkStatic link;
