@@ -16,6 +16,9 @@ using platform::NoThrow;
 
 // The entry behind a handle of FindResourceA; null for a stale or foreign handle.
 const Entry* EntryOf(HRSRC res);
+// The bytes of an entry: its own, or for a packed entry those it decodes into (once; null when
+// they do not decode or memory ran out).
+const BYTE* BytesOf(const Entry* e);
 // The bytes of a resource by type and name (any language, the neutral one preferred).
 bool FindData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** data, DWORD* size);
 // The bytes from `p` to the end of the registered entry that holds it; 0 when none does.

@@ -3,11 +3,15 @@
 // GetModuleHandleA.
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "resources/Internal.h"
 #include "resources/Resources.h"
+#include "resources/Unpack.h"
 
 namespace resources {
 
@@ -20,10 +24,21 @@ constexpr uintptr_t kDataTag = 0x52440000u;      // HGLOBAL of LoadResource
 constexpr uintptr_t kSlotMask = 0xFFFFu;
 constexpr size_t kMaxSlots = 0xFFFF;
 
+// The decoded bytes of a packed entry, made at its first use and kept while it is registered;
+// made again should the entry's bytes change (the fuzz targets point theirs at each input:
+// the packed bytes are kept to compare, a few percent of the decoded ones).
+struct Unpacked {
+  const Entry* entry;
+  std::vector<BYTE> from;
+  DWORD size;
+  std::unique_ptr<BYTE[]> bytes;
+};
+
 struct Table {
   std::vector<const Entry*> slots;  // null once unregistered
   std::vector<const Entry*> arrays;
   std::vector<size_t> arrayCounts;
+  std::vector<Unpacked> unpacked;
 };
 
 Table& TheTable() {
@@ -120,6 +135,35 @@ const Entry* Decode(uintptr_t handle, uintptr_t tag) {
 
 }  // namespace
 
+const BYTE* BytesOf(const Entry* e) {
+  if (e == nullptr) return nullptr;
+  if (e->packed == 0) return e->data;
+  Table& table = TheTable();
+  Unpacked* slot = nullptr;
+  for (Unpacked& u : table.unpacked) {
+    if (u.entry != e) continue;
+    if (u.size == e->size && u.from.size() == e->packed && std::memcmp(u.from.data(), e->data, e->packed) == 0)
+      return u.bytes.get();
+    slot = &u;
+    break;
+  }
+  std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[e->size ? e->size : 1]);
+  if (!bytes || !welcome_unpack(e->data, e->packed, bytes.get(), e->size)) return nullptr;
+  try {
+    std::vector<BYTE> from(e->data, e->data + e->packed);
+    if (slot == nullptr) {
+      table.unpacked.push_back(Unpacked{e, {}, 0, nullptr});
+      slot = &table.unpacked.back();
+    }
+    slot->from = std::move(from);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  slot->size = e->size;
+  slot->bytes = std::move(bytes);
+  return slot->bytes.get();
+}
+
 bool Register(const Entry* entries, size_t count) {
   Table& table = TheTable();
   bool all = true;
@@ -137,7 +181,7 @@ bool Register(const Entry* entries, size_t count) {
         break;
       }
     }
-    if (duplicate || table.slots.size() >= kMaxSlots || (e.data == nullptr && e.size != 0)) {
+    if (duplicate || table.slots.size() >= kMaxSlots || (e.data == nullptr && (e.size != 0 || e.packed != 0))) {
       all = false;
       continue;
     }
@@ -153,6 +197,9 @@ void Unregister(const Entry* entries) {
     const Entry* end = entries + table.arrayCounts[a];
     for (const Entry*& s : table.slots)
       if (s >= entries && s < end) s = nullptr;
+    for (size_t u = table.unpacked.size(); u-- > 0;)
+      if (table.unpacked[u].entry >= entries && table.unpacked[u].entry < end)
+        table.unpacked.erase(table.unpacked.begin() + static_cast<long>(u));
     table.arrays.erase(table.arrays.begin() + static_cast<long>(a));
     table.arrayCounts.erase(table.arrayCounts.begin() + static_cast<long>(a));
     return;
@@ -166,8 +213,9 @@ const Entry* EntryOf(HRSRC res) { return Decode(reinterpret_cast<uintptr_t>(res)
 bool FindData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** data, DWORD* size) {
   HRSRC res = Find(module, type, name, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
   const Entry* e = EntryOf(res);
-  if (e == nullptr) return false;
-  *data = e->data;
+  const BYTE* bytes = BytesOf(e);
+  if (bytes == nullptr) return false;
+  *data = bytes;
   *size = e->size;
   return true;
 }
@@ -175,7 +223,12 @@ bool FindData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** data, DWORD
 size_t BoundOf(const void* p) {
   const BYTE* b = static_cast<const BYTE*>(p);
   for (const Entry* e : TheTable().slots) {
-    if (e && e->data && b >= e->data && b < e->data + e->size) return static_cast<size_t>(e->data + e->size - b);
+    if (e && e->packed == 0 && e->data && b >= e->data && b < e->data + e->size)
+      return static_cast<size_t>(e->data + e->size - b);
+  }
+  // The decoded bytes of packed entries (only those in use can be pointed into).
+  for (const Unpacked& u : TheTable().unpacked) {
+    if (u.bytes && b >= u.bytes.get() && b < u.bytes.get() + u.size) return static_cast<size_t>(u.bytes.get() + u.size - b);
   }
   return 0;
 }
@@ -204,7 +257,7 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC res) {
 
 LPVOID WINAPI LockResource(HGLOBAL data) {
   const Entry* e = resources::Decode(reinterpret_cast<uintptr_t>(data), resources::kDataTag);
-  return e ? const_cast<BYTE*>(e->data) : nullptr;
+  return const_cast<BYTE*>(resources::BytesOf(e));
 }
 
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC res) {

@@ -12,6 +12,9 @@ namespace resources {
 // One resource: its type and its name, each either a 16-bit ordinal (the string null) or an
 // upper-case string (the ordinal 0), its language (MAKELANGID), and its bytes, which live as
 // long as the program (the generated sources keep them in static arrays, 8-byte aligned).
+// A packed entry (`packed` not 0) holds `packed` bytes at `data` that decode (Unpack.h) into
+// the `size` bytes of the resource: the loader decodes it once, at its first use, and every
+// call sees the decoded bytes as it sees those of any other entry.
 struct Entry {
   WORD typeId;
   const char* typeName;
@@ -20,6 +23,7 @@ struct Entry {
   WORD language;
   const BYTE* data;
   DWORD size;
+  DWORD packed = 0;
 };
 
 // Makes `count` entries known to the loader. The array must outlive every use of the loader

@@ -27,6 +27,16 @@ class LoaderEntries {
   void Set(size_t i, const uint8_t* data, size_t size) {
     m_entries[i].data = data && size ? data : &kNone;
     m_entries[i].size = data ? static_cast<DWORD>(size) : 0;
+    m_entries[i].packed = 0;
+  }
+  // Entry i now holds the packed block of `packedSize` bytes at `data`, which decodes into the
+  // `size` bytes of the resource (resources/Unpack.h).
+  // No block (a null pointer or no bytes) leaves the entry empty.
+  void SetPacked(size_t i, const uint8_t* data, size_t packedSize, size_t size) {
+    if (data == nullptr || packedSize == 0) return Set(i, nullptr, 0);
+    m_entries[i].data = data;
+    m_entries[i].packed = static_cast<DWORD>(packedSize);
+    m_entries[i].size = static_cast<DWORD>(size);
   }
   // Renames entry i (0: no name, so the loaders never find it).
   void Rename(size_t i, WORD id) { m_entries[i].nameId = id; }

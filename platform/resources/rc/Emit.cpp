@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "rc/Binary.h"
+#include "rc/Pack.h"
 #include "rc/Rc.h"
 
 namespace rc {
@@ -53,17 +54,24 @@ std::string EscapeDepPath(const std::string& path) {
 
 }  // namespace
 
+// Large entries go into the program packed (rc/Pack.h) when that saves a quarter of them: the
+// loader decodes such an entry once, at its first use, into exactly these bytes.
 std::string EmitSource(const Output& output, const std::string& scriptName) {
   std::ostringstream out;
   out << "// Made by welcome-rc from " << scriptName << "; do not edit.\n";
   out << "#include \"resources/Resources.h\"\n\n";
   out << "namespace {\n\n";
+  std::vector<size_t> packedSizes(output.entries.size(), 0);
   for (size_t i = 0; i < output.entries.size(); ++i) {
     const CompiledEntry& e = output.entries[i];
-    out << "// " << e.origin << "\n";
+    std::vector<uint8_t> packed;
+    if (e.data.size() >= kPackFrom) packed = Pack(e.data);
+    const bool usePacked = WorthPacking(e.data.size(), packed.size());
+    out << "// " << e.origin << (usePacked ? ", packed" : "") << "\n";
     out << "alignas(8) const char kData" << i << "[] =\n";
-    WriteBytes(out, e.data);
+    WriteBytes(out, usePacked ? packed : e.data);
     out << ";\n\n";
+    if (usePacked) packedSizes[i] = packed.size();
   }
   out << "const resources::Entry kEntries[] = {\n";
   for (size_t i = 0; i < output.entries.size(); ++i) {
@@ -71,9 +79,9 @@ std::string EmitSource(const Output& output, const std::string& scriptName) {
     out << "    {" << e.typeId << ", " << (e.typeName.empty() ? std::string("nullptr") : QuotedName(e.typeName)) << ", "
         << e.nameId << ", " << (e.nameString.empty() ? std::string("nullptr") : QuotedName(e.nameString)) << ", 0x"
         << std::hex << e.language << std::dec << ", reinterpret_cast<const BYTE*>(kData" << i << "), "
-        << e.data.size() << "u},\n";
+        << e.data.size() << "u, " << packedSizes[i] << "u},\n";
   }
-  if (output.entries.empty()) out << "    {0, nullptr, 0, nullptr, 0, nullptr, 0u},\n";
+  if (output.entries.empty()) out << "    {0, nullptr, 0, nullptr, 0, nullptr, 0u, 0u},\n";
   out << "};\n\n";
   out << "[[maybe_unused]] const bool kRegistered = resources::Register(kEntries, " << output.entries.size()
       << ");\n\n";
