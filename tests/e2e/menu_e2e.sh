@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program from a copy of the staged CD folder, under Xvfb, driven by xdotool and
 # checked through screenshots: the window, the hover and pressed frames, the link colours,
-# the launches, the cursor, the failure box, and the three ways to close. With "openbox" last,
+# the launches, the cursor, the failure box, the three ways to close, and the keyboard's
+# focus mark and Enter. With "openbox" last,
 # the same under that window manager, and what only a real desktop shows: one map at start,
 # the frame centred in the work area, the caption's allowed actions, a fast leave onto another
 # program, stacking changed by the window manager, closes through it, a failing opener.
@@ -179,7 +180,7 @@ check "a click on the link hands the address to the desktop opener" wait_for_lin
 xdotool mousemove "$rest_x" "$rest_y"; sleep 0.3
 
 # --- A missing folder: the failure box, closed with Enter ---------------------------------
-rm -rf "$work/cd/Quillmoor"
+mv "$work/cd/Quillmoor" "$work/Quillmoor.away"
 read -r cx cy < <(centre 1000)
 xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
 wait_for_box
@@ -218,6 +219,31 @@ xdotool key Return
 wait_exit; status=$?
 check "Enter on the default \"Close\" ends the program with status 0 and nothing on standard error (got $status)" \
   test "$status" = 0 -a ! -s "$work/stderr"
+# --- The keyboard: Tab shows the focus on the first button, Enter starts it -----------------
+mv "$work/Quillmoor.away" "$work/cd/Quillmoor"
+check "the menu starts for the keyboard" start_menu
+wait_for_focus "$window"
+xdotool mousemove "$rest_x" "$rest_y"; sleep 0.3; shot
+bx=$((win_x + left[1000])); by=$((win_y + top[1000]))
+check "no focus mark before the keyboard is used" test "$(pixel $((bx + 1)) $((by + 1)))" != 000080
+xdotool key Tab; sleep 0.4; shot
+check "Tab shows the focus mark on the first button" \
+  test "$(pixel $((bx + 1)) $((by + 1)))" = 000080 -a "$(pixel $((bx + 2)) $((by + 2)))" = 000080
+convert "$work/screen.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$work/client.png"
+differ=$(compare -metric AE "$work/client.png" "$work/snap/focus-product.png" null: 2>&1)
+check "the window is the headless picture of that focus ($differ pixels differ)" test "$differ" = 0
+started=$(grep -c "$work/cd/Quillmoor" "$work/standin.log")
+xdotool key Return
+more_started() {
+  for _ in $(seq 80); do [ "$(grep -c "$work/cd/Quillmoor" "$work/standin.log")" -gt "$started" ] && return 0; sleep 0.1; done
+  return 1
+}
+check "Enter on it starts Quillmoor/setup.exe" more_started
+sleep 5.5
+xdotool key Escape
+wait_exit; status=$?
+check "Escape then ends it with status 0 (got $status)" test "$status" = 0
+
 check "the menu starts for the end of the session" start_menu
 kill -TERM "$menu_pid"
 wait_exit; status=$?
