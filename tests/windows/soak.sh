@@ -81,7 +81,7 @@ tab_home() {
   for _ in $(seq 8); do
     focus=$(gdicount --controls | awk '$1 == "focus" {print $2}')
     [ "$focus" = "$first_focus" ] && [ "$1" = 0 ] && return 0
-    xdotool key --window "$window" Tab
+    timeout 10 xdotool key --window "$window" Tab
     sleep 0.2
     set -- 0
   done
@@ -112,11 +112,10 @@ for i in $(seq 10); do
     [ -n "$box" ] && break
     sleep 0.1
   done
-  if [ -z "$box" ]; then echo "box $i: not shown (windows: $(windows | paste -sd' '))"; break; fi
+  if [ -z "$box" ]; then echo "box $i: not shown (windows: $(windows | paste -sd' '))"; sleep 5.2; continue; fi
   boxes_shown=$((boxes_shown + 1))
   # Enter goes to the box only: to the menu it would end the program.
-  xdotool windowfocus --sync "$box" 2>/dev/null
-  xdotool key --window "$box" Return
+  timeout 10 xdotool key --window "$box" Return
   for _ in $(seq 50); do [ -z "$(windows | grep -vx "$window")" ] && break; sleep 0.1; done
   sleep 5.2   # the menu's pause after a failed launch
 done

@@ -130,18 +130,22 @@ xdotool mousemove "$cx" "$cy"; sleep 0.5; snap lit; crop button-lit 1004
 n=$(differ button-rest button-lit)
 check "button 1004 lights under the pointer ($n pixels differ from the rest picture)" test "${n:-0}" -gt 0 2>/dev/null
 # The pointer jumps in one move from the button onto the bare screen, far outside the window.
-# The button holds the capture while lit (without a button pressed); under Wine the capture
-# then gets no move over the desktop, which belongs to another thread, and the button stays
-# lit until the pointer comes back over the menu. That is said here, not checked: it is the
-# system's documented rule for a capture without a pressed button.
-xdotool mousemove 3 3; sleep 0.8; snap left; crop button-left 1004
-n=$(differ button-rest button-left)
-if [ "$n" = 0 ]; then
-  echo "note: a jump far outside the window in one move darkens button 1004 at once"
-else
-  echo "note: after a jump far outside the window in one move button 1004 stays lit ($n pixels differ from rest; left.png)"
-fi
-# Back over the picture, away from the button: the capture gets that move, the button rests.
+# The button holds the capture while lit (without a button pressed), and that capture hears no
+# move over the desktop, which belongs to another thread: the leave notification the button
+# asked for when it lit darkens it. Looked at again for up to 6 s.
+left_at_rest() {
+  local n=
+  for _ in $(seq 30); do
+    sleep 0.2; snap left; crop button-left 1004
+    n=$(differ button-rest button-left)
+    [ "$n" = 0 ] && return 0
+  done
+  echo "button 1004 still differs from rest in $n pixels (left.png)"
+  return 1
+}
+xdotool mousemove 3 3
+check "a jump from button 1004 far outside the window in one move puts it at rest" left_at_rest
+# Back over the picture, away from the button: it stays at rest.
 rest_pointer; sleep 0.5; snap back; crop button-back 1004
 n=$(differ button-rest button-back)
 check "after that leave, the pointer back on the picture puts the button at rest ($n pixels differ)" test "$n" = 0
