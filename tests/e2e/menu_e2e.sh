@@ -243,6 +243,7 @@ sleep 5.5
 xdotool key Escape
 wait_exit; status=$?
 check "Escape then ends it with status 0 (got $status)" test "$status" = 0
+mv "$work/cd/Quillmoor" "$work/Quillmoor.away"  # missing again for the failure boxes below
 
 check "the menu starts for the end of the session" start_menu
 kill -TERM "$menu_pid"
