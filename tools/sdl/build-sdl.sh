@@ -26,7 +26,10 @@
 # function and datum, without the dynamic API, and as SDL_LEAN_AND_MEAN (no RLE blitter, no
 # YUV conversions, no software renderer, only the generic blitters but for the N-to-N pixel
 # conversions, which SDL_ConvertPixels uses on a desktop of another pixel format), so that the
-# program's link (--gc-sections) keeps only what the menu reaches.
+# program's link (--gc-sections) keeps only what the menu reaches. It is optimised for size
+# (MinSizeRel): nothing of SDL is on the menu's hot paths (it presents through the window
+# surface, whose pixels the display writes itself), and what the program carries is read from
+# the disc before the menu shows.
 set -euo pipefail
 out=$1
 cc=$2
@@ -57,7 +60,7 @@ off=(AUDIO RENDER JOYSTICK HAPTIC HIDAPI POWER FILESYSTEM SENSOR LOCALE MISC
 on=(VIDEO X11 X11_SHARED X11_XCURSOR X11_XINPUT X11_XFIXES X11_XRANDR X11_XSCRNSAVER X11_XSHAPE
     EVENTS TIMERS THREADS LOADSO ATOMIC CPUINFO FILE STATIC STATIC_PIC)
 cflags="-ffunction-sections -fdata-sections -DSDL_LINKED_IN_WITHOUT_DYNAMIC_API -DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_N=1"
-args=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_COMPILER=$cc" "-DCMAKE_C_FLAGS=$cflags" -DCMAKE_INSTALL_PREFIX="$out/install"
+args=(-DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_C_COMPILER=$cc" "-DCMAKE_C_FLAGS=$cflags" -DCMAKE_INSTALL_PREFIX="$out/install"
       -DCMAKE_INSTALL_LIBDIR=lib -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
       -DCMAKE_POSITION_INDEPENDENT_CODE=ON
       # Found on the build machine otherwise, and loaded at run time by what they bring.
