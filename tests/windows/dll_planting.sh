@@ -24,13 +24,7 @@ mkdir -p "$work"
 source "$(dirname "$0")/wine.sh"
 trap 'wine_cleanup; rm -rf "$work/cd" "$work/bin"' EXIT
 
-if ! wine_prefix_complete; then
-  echo "FAILED: no complete Wine prefix in $WINEPREFIX (the test windows_prefix makes it)"
-  exit 1
-fi
-for file in "$build/cd/welcome.exe" "$tools/planted/loader.exe" "$tools/gdicount/gdicount.exe"; do
-  if [ ! -f "$file" ]; then echo "FAILED: $file is missing"; exit 1; fi
-done
+wine_need_files "$build/cd/welcome.exe" "$tools/planted/loader.exe" "$tools/gdicount/gdicount.exe"
 planted=()
 IFS=';' read -r -a planted < "$tools/planted/names.txt"
 for name in "${planted[@]}"; do
@@ -39,23 +33,15 @@ done
 if [ "${#planted[@]}" = 0 ]; then echo "FAILED: no planted DLLs named in $tools/planted/names.txt"; exit 1; fi
 
 # --- The folder: the medium, a missing installer, the planted DLLs --------------------------
-cp -a "$build/cd" "$work/cd"
+wine_stage_medium
 rm -f "$work/cd/QuickTime/QuickTimeInstaller.exe"   # its button shows the failure box
 for name in "${planted[@]}"; do cp "$tools/planted/dlls/$name.dll" "$work/cd/"; done
 cp "$tools/planted/loader.exe" "$work/cd/"
 cp "$tools/gdicount/gdicount.exe" "$work/gdicount.exe"
-mkdir -p "$work/bin"
-cat > "$work/bin/xdg-open" <<EOS
-#!/bin/sh
-printf '%s\n' "\$@" >> "$work/opener.log"
-EOS
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
 export WELCOME_STANDIN_LOG="$(winepath_of "$work/standin.log")"
 export WELCOME_PLANTED_LOG="$(winepath_of "$work/planted.log")"
 names=$(IFS=,; echo "${planted[*]}")
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$names=n,b"
-: > "$work/opener.log"
 : > "$work/standin.log"
 echo "planted: ${planted[*]} (WINEDLLOVERRIDES=$WINEDLLOVERRIDES)"
 

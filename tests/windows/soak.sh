@@ -18,24 +18,11 @@ source "$(dirname "$0")/wine.sh"
 trap 'wine_cleanup; rm -rf "$work/cd" "$work/bin"' EXIT
 started=$(date +%s)
 
-if ! wine_prefix_complete; then
-  echo "FAILED: no complete Wine prefix in $WINEPREFIX (the test windows_prefix makes it)"
-  exit 1
-fi
-for file in "$build/cd/welcome.exe" "$tools/gdicount/gdicount.exe"; do
-  if [ ! -f "$file" ]; then echo "FAILED: $file is missing"; exit 1; fi
-done
+wine_need_files "$build/cd/welcome.exe" "$tools/gdicount/gdicount.exe"
 
-cp -a "$build/cd" "$work/cd"
+wine_stage_medium
 rm -f "$work/cd/QuickTime/QuickTimeInstaller.exe"   # its button shows the failure box
 cp "$tools/gdicount/gdicount.exe" "$work/gdicount.exe"
-mkdir -p "$work/bin"
-cat > "$work/bin/xdg-open" <<EOS
-#!/bin/sh
-printf '%s\n' "\$@" >> "$work/opener.log"
-EOS
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
 wine_start_xvfb 1024x768x24
 
 gdicount() { wine "$work/gdicount.exe" "Welcome To Quillmoor" "$@" 2>> "$work/gdicount.stderr" | tr -d '\r'; }

@@ -15,28 +15,14 @@ mkdir -p "$work"
 source "$(dirname "$0")/wine.sh"
 trap 'wine_cleanup; rm -rf "$work/cd" "$work/bin"' EXIT
 
-if ! wine_prefix_complete; then
-  echo "FAILED: no complete Wine prefix in $WINEPREFIX (the test windows_prefix makes it)"
-  exit 1
-fi
-for file in "$build/cd/welcome.exe" "$probe_exe"; do
-  if [ ! -f "$file" ]; then echo "FAILED: $file is missing"; exit 1; fi
-done
+wine_need_files "$build/cd/welcome.exe" "$probe_exe"
 
 # --- The medium and the program's surroundings ----------------------------------------------
-cp -a "$build/cd" "$work/cd"
-cp "$probe_exe" "$work/winprobe.exe"
 # The desktop's opener, first in PATH: Wine hands web addresses to it (the prefix's handler of
 # http is winebrowser, which runs xdg-open). It notes what it gets.
-mkdir -p "$work/bin"
-cat > "$work/bin/xdg-open" <<EOS
-#!/bin/sh
-printf '%s\n' "\$@" >> "$work/opener.log"
-EOS
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
+wine_stage_medium
+cp "$probe_exe" "$work/winprobe.exe"
 export WELCOME_STANDIN_LOG="$(winepath_of "$work/standin.log")"
-: > "$work/opener.log"
 : > "$work/standin.log"
 
 wine_start_xvfb 1024x768x24

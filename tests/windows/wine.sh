@@ -127,3 +127,26 @@ wine_cleanup() {
 wine_trap() {
   trap 'wine_cleanup; rm -rf "$work"' EXIT
 }
+
+wine_need_files() {
+  if ! wine_prefix_complete; then
+    echo "FAILED: no complete Wine prefix in $WINEPREFIX (the test windows_prefix makes it)"
+    exit 1
+  fi
+  local file
+  for file in "$@"; do
+    if [ ! -f "$file" ]; then echo "FAILED: $file is missing"; exit 1; fi
+  done
+}
+
+wine_stage_medium() {
+  cp -a "$build/cd" "$work/cd"
+  mkdir -p "$work/bin"
+  cat > "$work/bin/xdg-open" <<EOS
+#!/bin/sh
+printf '%s\n' "\$@" >> "$work/opener.log"
+EOS
+  chmod +x "$work/bin/xdg-open"
+  export PATH="$work/bin:$PATH"
+  : > "$work/opener.log"
+}
