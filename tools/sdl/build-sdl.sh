@@ -24,9 +24,11 @@
 # The switches leave some of SDL compiled all the same (the audio core and its WAV loader,
 # the joystick and haptic cores, the dummy drivers); the library is built with a section per
 # function and datum, without the dynamic API, and as SDL_LEAN_AND_MEAN (no RLE blitter, no
-# YUV conversions, no software renderer, only the generic blitters but for the N-to-N pixel
-# conversions, which SDL_ConvertPixels uses on a desktop of another pixel format), so that the
-# program's link (--gc-sections) keeps only what the menu reaches. It is optimised for size
+# YUV conversions, no software renderer, and only SDL's generic blitter), so that the
+# program's link (--gc-sections) keeps only what the menu reaches. The display writes the
+# window surface's pixels itself on the desktops of today (32-bit XRGB); only on a desktop of
+# another pixel format (16-bit, BGR) does SDL_ConvertPixels convert them, with the generic
+# blitter: slower there than SDL's specialised ones, the same pixels. It is optimised for size
 # (MinSizeRel): nothing of SDL is on the menu's hot paths (it presents through the window
 # surface, whose pixels the display writes itself), and what the program carries is read from
 # the disc before the menu shows.
@@ -59,7 +61,7 @@ off=(AUDIO RENDER JOYSTICK HAPTIC HIDAPI POWER FILESYSTEM SENSOR LOCALE MISC
      X11_XDBE SHARED TEST TESTS CCACHE RPATH WERROR)
 on=(VIDEO X11 X11_SHARED X11_XCURSOR X11_XINPUT X11_XFIXES X11_XRANDR X11_XSCRNSAVER X11_XSHAPE
     EVENTS TIMERS THREADS LOADSO ATOMIC CPUINFO FILE STATIC STATIC_PIC)
-cflags="-ffunction-sections -fdata-sections -DSDL_LINKED_IN_WITHOUT_DYNAMIC_API -DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_N=1"
+cflags="-ffunction-sections -fdata-sections -DSDL_LINKED_IN_WITHOUT_DYNAMIC_API -DSDL_LEAN_AND_MEAN=1"
 args=(-DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_C_COMPILER=$cc" "-DCMAKE_C_FLAGS=$cflags" -DCMAKE_INSTALL_PREFIX="$out/install"
       -DCMAKE_INSTALL_LIBDIR=lib -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
       -DCMAKE_POSITION_INDEPENDENT_CODE=ON
