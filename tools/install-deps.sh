@@ -13,12 +13,13 @@ if [ "${1:-}" = bench ]; then
   packages+=(libpixman-1-dev libopencv-dev libxdamage-dev)
 fi
 # The program is linked to travel on a medium (tools/sdl/build-sdl.sh, cmake/Carried.cmake):
-# SDL is built from Debian's own source package, so the machine's apt sources are given their
-# deb-src twin when they have none (below); the static FreeType, libpng, zlib and brotli come
-# from their -dev packages. bubblewrap and the base packages of tests/medium/medium_e2e.sh let
+# SDL and FreeType are built from Debian's own source packages (tools/sdl, tools/freetype), so
+# the machine's apt sources are given their deb-src twin when they have none (below); liblz4
+# packs the program's large resources at build time (its decoder in the program is ours); the
+# assets and snapshot tools and the benchmarks use the machine's FreeType, libpng and zlib. bubblewrap and the base packages of tests/medium/medium_e2e.sh let
 # the test run the medium in a root of nothing but a desktop's baseline, strace shows that it
 # writes nothing; xorriso makes the image.
-packages+=(zlib1g-dev libbrotli-dev dpkg-dev libxext-dev libxrender-dev libxcursor-dev libxi-dev libxrandr-dev
+packages+=(zlib1g-dev libbrotli-dev liblz4-dev dpkg-dev libxext-dev libxrender-dev libxcursor-dev libxi-dev libxrandr-dev
            libxss-dev bubblewrap xorriso strace
            libc6 libx11-6 libx11-xcb1 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libxext6 libxrender1
            libxcursor1 libxfixes3 libxi6 libxrandr2 libxss1 dash coreutils)
@@ -36,7 +37,7 @@ if ! { dpkg --print-architecture; dpkg --print-foreign-architectures; } | grep -
   update=1
 fi
 
-# deb-src entries beside the machine's own deb entries, for `apt-get source libsdl2`.
+# deb-src entries beside the machine's own deb entries, for `apt-get source libsdl2 freetype`.
 if ! grep -Eqs '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
      /etc/apt/sources.list.d/*.sources; then
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
