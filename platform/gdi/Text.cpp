@@ -167,28 +167,27 @@ void Measure(FontFace& f, const LOGFONTA& lf) {
 // it they go, so that a program asking for ever new sizes and faces does not hold them all.
 constexpr size_t kFacesKept = 32;
 
-// Fonts of the process, by what decides their pixels.
+// Fonts of the process, by what decides their pixels: the carried face (regular or bold), its
+// narrowing, the height and the slant. Names that draw alike (every name but the narrowed ones
+// draws with the same carried face) share one opened face and its glyphs.
 std::map<std::string, std::unique_ptr<FontFace>>& Cache() {
   static auto* cache = new std::map<std::string, std::unique_ptr<FontFace>>();
   return *cache;
 }
 
-std::string KeyOf(const LOGFONTA& lf) {
-  std::string name;
-  for (const char* p = lf.lfFaceName; *p != '\0' && p < lf.lfFaceName + LF_FACESIZE; ++p)
-    name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-  return name + "|" + std::to_string(lf.lfHeight) + "|" + (lf.lfWeight >= FW_SEMIBOLD ? "b" : "n") + "|" +
-         (lf.lfItalic ? "i" : "r") + "|" + std::to_string(lf.lfPitchAndFamily);
+std::string KeyOf(const LOGFONTA& lf, const Match& m) {
+  return std::string(m.bold ? "b" : "n") + "|" + std::to_string(m.widthScale) + "|" + std::to_string(lf.lfHeight) +
+         "|" + (lf.lfItalic ? "i" : "r");
 }
 
 FontFace* Open(const LOGFONTA& lf) {
-  std::string key = KeyOf(lf);
+  Match m;
+  FindFont(lf, &m);
+  std::string key = KeyOf(lf, m);
   auto& cache = Cache();
   auto it = cache.find(key);
   if (it != cache.end()) return it->second.get();
   auto f = std::make_unique<FontFace>();
-  Match m;
-  FindFont(lf, &m);
   FT_Library lib = Library();
   if (lib == nullptr || FT_New_Memory_Face(lib, m.data, static_cast<FT_Long>(m.size), 0, &f->face) != 0)
     f->face = nullptr;

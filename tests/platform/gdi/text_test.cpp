@@ -161,6 +161,48 @@ TEST_F(Text, EveryFaceIsTheCarriedLiberationSans) {
   }
 }
 
+// Names that draw alike share one opened face: every name but the narrowed ones draws with the
+// same carried face, and the narrowed names with the same narrowing; a size, weight or slant of
+// its own opens another.
+TEST_F(Text, NamesThatDrawAlikeShareOneFace) {
+  auto facesFor = [](int height, std::initializer_list<std::pair<const char*, int>> fonts) {
+    const int start = platform_test::CachedFontFaces();
+    std::vector<HFONT> made;
+    for (const auto& font : fonts) {
+      LOGFONTA lf{};
+      lf.lfHeight = height;
+      lf.lfWeight = font.second;
+      std::strncpy(lf.lfFaceName, font.first, LF_FACESIZE - 1);
+      HFONT f = CreateFontIndirectA(&lf);
+      Canvas c(8, 8);
+      HGDIOBJ old = SelectObject(c.dc(), f);
+      SIZE size{};
+      EXPECT_TRUE(GetTextExtentPoint32A(c.dc(), "x", 1, &size));
+      SelectObject(c.dc(), old);
+      made.push_back(f);
+    }
+    const int opened = platform_test::CachedFontFaces() - start;
+    for (HFONT f : made) DeleteObject(f);
+    return opened;
+  };
+  // Each case at a size of its own, which no other test uses, so that it opens what it counts.
+  struct Case {
+    const char* what;
+    int height;
+    std::initializer_list<std::pair<const char*, int>> fonts;
+    int opened;
+  } cases[] = {
+      {"two narrowed names", -23, {{"MS Shell Dlg", FW_NORMAL}, {"MS Sans Serif", FW_NORMAL}}, 1},
+      {"two plain names", -24, {{"Tahoma", FW_BOLD}, {"Arial", FW_BOLD}}, 1},
+      {"a narrowed and a plain name", -25, {{"MS Sans Serif", FW_NORMAL}, {"Tahoma", FW_NORMAL}}, 2},
+      {"one name, two weights", -26, {{"Verdana", FW_NORMAL}, {"Verdana", FW_BOLD}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(facesFor(c.height, c.fonts), c.opened);
+  }
+}
+
 // Every size and face asked for opens a face of its own; those no font uses any more go once
 // the cache is full, while a face in use stays and keeps drawing.
 TEST_F(Text, TheFaceCacheKeepsFacesInUseAndLetsUnusedOnesGo) {
