@@ -27,6 +27,14 @@ start_xvfb() {
 stage_cd() {
   cp -a "$build/cd" "$work/cd"
   "$(dirname "${BASH_SOURCE[0]}")/../../tools/cd/native-standins.sh" "$work/cd"
+  stub_opener
+  export WELCOME_STANDIN_LOG="$work/standin.log"
+  : > "$work/standin.log"
+}
+
+# The desktop's opener, first in PATH, replaced by one that writes what it gets to
+# $work/opener.log (emptied here).
+stub_opener() {
   mkdir -p "$work/bin"
   cat > "$work/bin/xdg-open" <<EOS
 #!/bin/sh
@@ -34,9 +42,7 @@ printf '%s\n' "\$@" >> "$work/opener.log"
 EOS
   chmod +x "$work/bin/xdg-open"
   export PATH="$work/bin:$PATH"
-  export WELCOME_STANDIN_LOG="$work/standin.log"
   : > "$work/opener.log"
-  : > "$work/standin.log"
 }
 
 # Control rectangles in client pixels, from the same program on the headless display: the

@@ -77,9 +77,8 @@ echo "192 dpi: client ${client_w}x${client_h} (template ${dialog_w}x${dialog_h})
 check "at 96 dpi the buttons have their own sides (68 and 44)" test "$p96" = 68 -a "$a96" = 44
 check "at 192 dpi the client area is the template's there (${client_w}x${client_h})" \
   test "$client_w" = "$dialog_w" -a "$client_h" = "$dialog_h"
-check "and twice the 96-dpi one within the rounding of dialog units" \
-  bash -c 'within() { [ $(($1 * 100 / $2)) -ge $3 ] && [ $(($1 * 100 / $2)) -le $4 ]; }; within $1 $2 190 210 && within $3 $4 190 210' \
-  _ "$client_w" "$c96w" "$client_h" "$c96h"
+check "and twice the 96-dpi one in width within the rounding of dialog units" within "$client_w" "$c96w" 190 210
+check "and in height" within "$client_h" "$c96h" 190 210
 check "the buttons' sides are doubled (136 and 88)" test "$side_product" = 136 -a "$side_action" = 88
 check "the title text is drawn at twice the height ($t96 -> $title_h)" within "$title_h" "$t96" 180 220
 check "the product icon is drawn at twice the size ($i96 -> $icon_w)" within "$icon_w" "$i96" 180 220

@@ -141,12 +141,5 @@ wine_need_files() {
 
 wine_stage_medium() {
   cp -a "$build/cd" "$work/cd"
-  mkdir -p "$work/bin"
-  cat > "$work/bin/xdg-open" <<EOS
-#!/bin/sh
-printf '%s\n' "\$@" >> "$work/opener.log"
-EOS
-  chmod +x "$work/bin/xdg-open"
-  export PATH="$work/bin:$PATH"
-  : > "$work/opener.log"
+  stub_opener
 }
