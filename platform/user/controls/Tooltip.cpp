@@ -376,9 +376,9 @@ LRESULT GetText(HWND tip, WPARAM size, TOOLINFOA* ti) {
   return static_cast<LRESULT>(n);
 }
 
-LRESULT GetToolInfo(HWND tip, TOOLINFOA* ti) {
-  if (!InfoReadable(ti)) return FALSE;
-  Tool* t = Find(State(tip), ti);
+// Fills the caller's record from a tool: flags, rectangle, module, its lParam where the record
+// is long enough, and the text into the caller's buffer (which holds kOldTextBuffer characters).
+LRESULT FillToolInfo(const Tool* t, TOOLINFOA* ti) {
   if (!t) return FALSE;
   ti->uFlags = t->flags;
   ti->rect = t->rect;
@@ -390,6 +390,21 @@ LRESULT GetToolInfo(HWND tip, TOOLINFOA* ti) {
     ti->lpszText[n] = 0;
   }
   return TRUE;
+}
+
+LRESULT GetToolInfo(HWND tip, TOOLINFOA* ti) {
+  return InfoReadable(ti) ? FillToolInfo(Find(State(tip), ti), ti) : FALSE;
+}
+
+// The tool at `index` in the order they were added: its window and id too.
+LRESULT EnumTools(HWND tip, WPARAM index, TOOLINFOA* ti) {
+  if (!InfoReadable(ti)) return FALSE;
+  TipState& s = State(tip);
+  if (index >= s.tools.size()) return FALSE;
+  const Tool& t = s.tools[index];
+  ti->hwnd = t.hwnd;
+  ti->uId = t.id;
+  return FillToolInfo(&t, ti);
 }
 
 void SetDelay(TipState& s, WPARAM which, LPARAM lParam) {
@@ -525,6 +540,8 @@ LRESULT CALLBACK TooltipProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return GetText(hWnd, wParam, reinterpret_cast<TOOLINFOA*>(lParam));
     case TTM_GETTOOLINFOA:
       return GetToolInfo(hWnd, reinterpret_cast<TOOLINFOA*>(lParam));
+    case TTM_ENUMTOOLSA:
+      return EnumTools(hWnd, wParam, reinterpret_cast<TOOLINFOA*>(lParam));
     case TTM_GETTOOLCOUNT:
       return static_cast<LRESULT>(State(hWnd).tools.size());
     case TTM_SETDELAYTIME:
