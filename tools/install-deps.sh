@@ -23,6 +23,11 @@ packages+=(zlib1g-dev libbrotli-dev liblz4-dev dpkg-dev libxext-dev libxrender-d
            libxss-dev bubblewrap xorriso strace
            libc6 libx11-6 libx11-xcb1 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libxext6 libxrender1
            libxcursor1 libxfixes3 libxi6 libxrandr2 libxss1 dash coreutils)
+# Screen readers: the AT-SPI2 bridge is compiled against libdbus's headers (the library itself
+# is opened at run time, from the user's system); its test runs at-spi2-core's bus launcher
+# and registry under a private session bus (dbus-run-session) and reads the menu through
+# libatspi from Python (python3-pyatspi), turning accessibility on with python3-dbus.
+packages+=(libdbus-1-dev dbus-daemon dbus-bin at-spi2-core python3-pyatspi python3-dbus)
 # The Windows program (welcome.exe): Debian's MinGW-w64 cross compiler for 32-bit Windows, and
 # Wine to run its tests. wine32 is a package of the i386 architecture, which is added to dpkg
 # here when the machine does not have it yet (said on the terminal; it changes what apt offers).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace access {
+namespace a11y {
 
 namespace {
 
@@ -213,4 +213,4 @@ bool DoAction(const Node& node) {
   return false;
 }
 
-}  // namespace access
+}  // namespace a11y

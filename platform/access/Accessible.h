@@ -14,7 +14,7 @@
 
 #include "Win32.h"
 
-namespace access {
+namespace a11y {
 
 enum class Role { Dialog, PushButton, Link, Label };
 
@@ -58,4 +58,4 @@ bool DoAction(const Node& node);
 // A window's text with the dialog manager's '&' mnemonics taken out ("&&" stays one '&').
 std::string PlainText(HWND hwnd);
 
-}  // namespace access
+}  // namespace a11y

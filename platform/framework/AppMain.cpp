@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Framework.h"
+#include "access/atspi/Bridge.h"
 #include "display/Display.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
     if (i > 1) cmdLine += ' ';
     cmdLine += argv[i];
   }
+  a11y::atspi::Install();
   int code = AfxWinMain(::GetModuleHandleA(NULL), NULL, &cmdLine[0], SW_SHOWNORMAL);
+  a11y::atspi::Shutdown();
   display::Reset();
   return code;
 }

@@ -2,6 +2,7 @@
 // them (posted, input, paint, timers), blocking in the display, and the timers.
 #include <algorithm>
 
+#include "user/Hooks.h"
 #include "user/Internal.h"
 
 namespace user {
@@ -15,6 +16,8 @@ constexpr UINT kMaxElapse = 0x7FFFFFFF;
 const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
 
 int g_sendDepth = 0;
+void (*g_beforeWait)() = nullptr;
+bool g_inBeforeWait = false;
 
 bool InRange(UINT message, UINT min, UINT max) {
   if (min == 0 && max == 0) return true;
@@ -135,6 +138,13 @@ bool Available(HWND filter) {
 void Block(HWND filter, UINT min, UINT max) {
   State& s = S();
   PresentAll();
+  if (g_beforeWait && !g_inBeforeWait) {
+    g_inBeforeWait = true;
+    g_beforeWait();
+    g_inBeforeWait = false;
+    if (Available(filter)) return;  // the hook posted or drew: the caller retrieves it first
+    PresentAll();
+  }
   display::Display* d = Disp();
   if (!d) {
     s.quit = true;  // nothing can ever arrive
@@ -150,6 +160,8 @@ void Block(HWND filter, UINT min, UINT max) {
 bool ValidFilter(HWND hWnd) { return !hWnd || hWnd == kThreadMessagesOnly || W(hWnd); }
 
 }  // namespace
+
+void SetBeforeWaitHook(void (*hook)()) { g_beforeWait = hook; }
 
 bool MatchesWindowFilter(HWND msgWindow, HWND filter) {
   if (!filter) return true;

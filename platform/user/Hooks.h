@@ -1,0 +1,11 @@
+// What other rooms of the platform hang on the window manager's message loop.
+#pragma once
+
+namespace user {
+
+// Called each time the thread's message loop is about to wait for input, after it presented
+// what was drawn (so first just after the first frame is on the screen). What the hook posts
+// or draws is retrieved before the loop waits. Null removes it.
+void SetBeforeWaitHook(void (*hook)());
+
+}  // namespace user

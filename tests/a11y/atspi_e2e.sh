@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The menu as a screen reader finds it: a private Xvfb and a private session bus, the
+# desktop's accessibility turned on as a desktop's settings do (org.a11y.Status.IsEnabled,
+# which starts at-spi2-core's bus launcher), the staged menu started, and a client of the
+# accessibility bus (atspi_client.py, libatspi through pyatspi) that reads the tree, follows
+# Tab's focus events and takes the default actions, whose effects are checked here.
+#   atspi_e2e.sh BUILD_DIR
+set -uo pipefail
+if [ -z "${WELCOME_IN_PRIVATE_BUS:-}" ]; then
+  WELCOME_IN_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d /tmp/welcome-a11y.XXXXXX)
+source "$here/../e2e/common.sh"
+xvfb_pid=
+menu_pid=
+cleanup() {
+  [ -n "$menu_pid" ] && kill "$menu_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb 1024x768x24
+stage_cd
+unset WELCOME_HEADLESS
+
+# The desktop turns accessibility on: the bus launcher, started by the session bus for this
+# call, keeps the setting and gives the accessibility bus's address to whoever asks.
+/usr/bin/python3 - <<'EOS'
+import dbus
+bus = dbus.SessionBus()
+launcher = bus.get_object("org.a11y.Bus", "/org/a11y/bus")
+launcher.Set("org.a11y.Status", "IsEnabled", True, dbus_interface="org.freedesktop.DBus.Properties")
+EOS
+check "the desktop's accessibility is on" test $? = 0
+
+(cd "$work" && exec "$work/cd/welcome" 2> "$work/stderr") &
+menu_pid=$!
+if ! find_window "$menu_pid"; then
+  fail "the menu shows its window (it said: $(cat "$work/stderr"))"
+  exit 1
+fi
+check "the menu has the keyboard" wait_for_focus "$window"
+client_rect "$window"
+read_layout  # control rectangles in client pixels; "Close" is IDCANCEL, 2
+
+/usr/bin/python3 "$here/atspi_client.py" $((win_x + left[2])) $((win_y + top[2])) "${width[2]}" "${height[2]}"
+client_failures=$?
+check "the reader's checks pass ($client_failures failed)" test "$client_failures" = 0
+
+check "the link's action hands the address to the desktop's opener" \
+  wait_for_line "$work/opener.log" "http://www.quillmoor.example"
+check "the Quillmoor button's action starts its installer in its folder" \
+  wait_for_line "$work/standin.log" "$work/cd/Quillmoor"
+check "the menu said nothing on its error stream" test ! -s "$work/stderr"
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]
