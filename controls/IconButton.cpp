@@ -14,6 +14,8 @@ BEGIN_MESSAGE_MAP(CIconButton, CButton)
   ON_WM_SYSCOLORCHANGE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+  ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CIconButton::CIconButton()
@@ -302,12 +304,37 @@ void CIconButton::OnCaptureChanged(CWnd* pWnd) {
 }
 
 void CIconButton::OnKillFocus(CWnd* pNewWnd) {
-  // Deliberately not passed on to the standard button handling.
   if (m_flat && m_mouseOver) {
     m_mouseOver = FALSE;
     InvalidateButton();
   } else if (!(SendMessage(WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
     InvalidateButton();  // the focus cues show: the focus mark goes
+  }
+  // The system's button keeps its own record of the focus, which its drawing is told of
+  // (ODS_FOCUS): without its handling the focus mark would stay after the focus left.
+  Default();
+}
+
+// Enter is the button's own key while it has the focus: the system's dialog manager gives an
+// owner-drawn button no push-button dialog code (DLGC_BUTTON alone), and Enter would press the
+// dialog's default button instead. The click is told to the parent as the dialog manager
+// tells it for a push button.
+LRESULT CIconButton::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
+  LRESULT code = Default();
+  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+  if (msg != NULL && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
+  return code;
+}
+
+void CIconButton::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar != VK_RETURN) {
+    Default();
+    return;
+  }
+  // A key held down clicks once.
+  HWND parent = ::GetParent(m_hWnd);
+  if (!(nFlags & KF_REPEAT) && parent != NULL && ::IsWindowEnabled(m_hWnd)) {
+    ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(m_hWnd), BN_CLICKED), (LPARAM)m_hWnd);
   }
 }
 

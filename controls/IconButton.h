@@ -76,6 +76,8 @@ class CIconButton : public CButton {
   afx_msg void OnSysColorChange();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   DECLARE_MESSAGE_MAP()
 
  private:
