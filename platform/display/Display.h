@@ -96,6 +96,13 @@ class Display {
   virtual void GetScreenSize(int& w, int& h) = 0;
   virtual void GetWorkArea(int& x, int& y, int& w, int& h) = 0;
   virtual void GetPointer(int& x, int& y) = 0;
+  // A point of window `id` in the program's coordinates, as a pixel of the screen itself: the
+  // same point where the display shows the program's pixels one to one.
+  virtual void ToScreenPixels(int id, int& x, int& y) {
+    (void)id;
+    (void)x;
+    (void)y;
+  }
   virtual void WarpPointer(int x, int y) = 0;
   // Waits for the next event until deadlineMs on NowMs()'s clock (deadlineMs < 0: no deadline).
   // Returns false when the deadline came first.

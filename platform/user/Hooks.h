@@ -1,11 +1,17 @@
 // What other rooms of the platform hang on the window manager's message loop.
 #pragma once
 
+#include "Win32.h"
+
 namespace user {
 
 // Called each time the thread's message loop is about to wait for input, after it presented
 // what was drawn (so first just after the first frame is on the screen). What the hook posts
 // or draws is retrieved before the loop waits. Null removes it.
 void SetBeforeWaitHook(void (*hook)());
+
+// The window's rectangle (GetWindowRect's) in the screen's own pixels, which differ from the
+// program's where the display scales it for a dense desktop. FALSE for no window.
+BOOL ScreenPixelsRect(HWND hwnd, RECT* rect);
 
 }  // namespace user

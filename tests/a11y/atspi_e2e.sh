@@ -3,8 +3,10 @@
 # desktop's accessibility turned on as a desktop's settings do (org.a11y.Status.IsEnabled,
 # which starts at-spi2-core's bus launcher), the staged menu started, and a client of the
 # accessibility bus (atspi_client.py, libatspi through pyatspi) that reads the tree, follows
-# Tab's focus events and takes the default actions, whose effects are checked here.
-#   atspi_e2e.sh BUILD_DIR
+# Tab's focus events and takes the default actions, whose effects are checked here. With
+# "dense", the desktop is at 200 % (Xft.dpi 192): the display shows each of the program's
+# pixels as 2 x 2, and the extents a reader gets are the screen's own pixels.
+#   atspi_e2e.sh BUILD_DIR [dense]
 set -uo pipefail
 if [ -z "${WELCOME_IN_PRIVATE_BUS:-}" ]; then
   WELCOME_IN_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -23,9 +25,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb 1024x768x24
+factor=1
+if [ "${2:-}" = dense ]; then
+  factor=2
+  start_xvfb 2560x1600x24
+  echo 'Xft.dpi: 192' | xrdb -merge
+else
+  start_xvfb 1024x768x24
+fi
 stage_cd
-unset WELCOME_HEADLESS
+unset WELCOME_HEADLESS WELCOME_SCALE GDK_SCALE
 
 # The desktop turns accessibility on: the bus launcher, started by the session bus for this
 # call, keeps the setting and gives the accessibility bus's address to whoever asks.
@@ -47,7 +56,8 @@ check "the menu has the keyboard" wait_for_focus "$window"
 client_rect "$window"
 read_layout  # control rectangles in client pixels; "Close" is IDCANCEL, 2
 
-/usr/bin/python3 "$here/atspi_client.py" $((win_x + left[2])) $((win_y + top[2])) "${width[2]}" "${height[2]}"
+/usr/bin/python3 "$here/atspi_client.py" $((win_x + factor * left[2])) $((win_y + factor * top[2])) \
+  $((factor * width[2])) $((factor * height[2]))
 client_failures=$?
 check "the reader's checks pass ($client_failures failed)" test "$client_failures" = 0
 

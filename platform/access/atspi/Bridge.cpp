@@ -43,7 +43,7 @@ namespace {
   X(dbus_message_iter_init) X(dbus_message_iter_init_append) X(dbus_message_iter_append_basic)          \
   X(dbus_message_iter_open_container) X(dbus_message_iter_close_container)                              \
   X(dbus_message_iter_get_arg_type) X(dbus_message_iter_get_basic) X(dbus_message_iter_recurse)         \
-  X(dbus_message_iter_next) X(dbus_threads_init_default)
+  X(dbus_message_iter_next) X(dbus_threads_init_default) X(dbus_connection_get_dispatch_status)
 
 struct Dbus {
 #define WELCOME_DBUS_MEMBER(name) decltype(&::name) name = nullptr;
@@ -105,6 +105,8 @@ constexpr uint32_t kCoordScreen = 0, kCoordWindow = 1, kCoordParent = 2;
 
 // Bounds of the calls the bridge's thread makes while it looks for the bus.
 constexpr int kCallTimeoutMs = 5000;
+// Rounds of reading and answering in one turn of the loop.
+constexpr int kPumpRounds = 8;
 
 // ---------------------------------------------------------------------------------------------
 // Text on the bus must be UTF-8: bytes that are not are shown as '?'.
@@ -501,10 +503,10 @@ std::vector<std::string> InterfacesOf(const Obj& obj) {
 RECT ExtentsOf(const Obj& obj, uint32_t coordType) {
   RECT r{0, 0, 0, 0};
   if (obj.kind != Kind::Top && obj.kind != Kind::Child) return r;
-  ::GetWindowRect(obj.node.hwnd, &r);
+  user::ScreenPixelsRect(obj.node.hwnd, &r);
   RECT origin{0, 0, 0, 0};
   if (coordType == kCoordWindow || (coordType == kCoordParent && obj.kind == Kind::Child)) {
-    ::GetWindowRect(obj.top, &origin);
+    user::ScreenPixelsRect(obj.top, &origin);
   }
   if (coordType != kCoordScreen) ::OffsetRect(&r, -origin.left, -origin.top);
   return r;
@@ -1008,8 +1010,13 @@ void BeforeWait() {
     g_status = Status::Connected;
     Embed();
   }
-  D.dbus_connection_read_write(g_conn, 0);
-  while (D.dbus_connection_dispatch(g_conn) == DBUS_DISPATCH_DATA_REMAINS) {
+  // Each read may bring calls (the socket is read whenever the connection writes, too): they
+  // are answered until a read brings none, a few rounds at most.
+  for (int round = 0; round < kPumpRounds; ++round) {
+    D.dbus_connection_read_write(g_conn, 0);
+    if (D.dbus_connection_get_dispatch_status(g_conn) == DBUS_DISPATCH_COMPLETE) break;
+    while (D.dbus_connection_dispatch(g_conn) == DBUS_DISPATCH_DATA_REMAINS) {
+    }
   }
   TellChanges();
   D.dbus_connection_read_write(g_conn, 0);
@@ -1018,6 +1025,8 @@ void BeforeWait() {
     return;
   }
   std::lock_guard<std::mutex> lock(g.mutex);
+  // Calls read but not answered yet are not on the socket any more: the loop comes back for them.
+  if (D.dbus_connection_get_dispatch_status(g_conn) != DBUS_DISPATCH_COMPLETE) WakeLoop();
   g.wantOut = D.dbus_connection_has_messages_to_send(g_conn) != FALSE;
   g.armed = true;
   g.changed.notify_all();

@@ -294,6 +294,13 @@ class SdlDisplay final : public Display {
     GlobalPointer(x, y);
   }
 
+  void ToScreenPixels(int id, int& x, int& y) override {
+    Win* w = Find(id);
+    if (!w || factor_ == 1) return;
+    x = w->x + (x - w->programX) * factor_;
+    y = w->y + (y - w->programY) * factor_;
+  }
+
   // In one of our windows the point is a pixel of it; elsewhere a point of the screen.
   void WarpPointer(int x, int y) override {
     for (auto& entry : windows_) {
