@@ -3,7 +3,9 @@
 # a bubblewrap root holding only the files of the Debian packages of the C library, the X11
 # client libraries, dash and coreutils (no C++ runtime, SDL, FreeType, fontconfig, libpng,
 # zlib or font), the medium read-only at /media/cd, an empty HOME, and the socket of a private
-# Xvfb. Started through its autorun.sh, the menu shows the same window, to the pixel, as the
+# Xvfb. The environment names a session bus and an accessibility bus, as a desktop's does, but
+# the root has no libdbus: the menu's accessibility stays off and nothing changes. Started
+# through its autorun.sh, the menu shows the same window, to the pixel, as the
 # same medium started on the build machine; a button hands the medium's Windows stand-in to an
 # opener that is not there and shows the failure box (a shell stand-in, where the medium has
 # no Windows build, runs); "Explore Movies" without an opener shows the failure box; Escape ends it with status 0; nothing is written.
@@ -92,6 +94,7 @@ start_menu() {
       --proc /proc --dev /dev --unshare-all --die-with-parent --clearenv \
       --setenv HOME /home/user --setenv PATH /usr/bin:/bin --setenv DISPLAY "$DISPLAY" \
       --setenv WELCOME_STANDIN_LOG /media/log/standin.log --chdir /home/user \
+      --setenv DBUS_SESSION_BUS_ADDRESS unix:path=/tmp/no-bus --setenv AT_SPI_BUS_ADDRESS unix:path=/tmp/no-bus \
       --info-fd 4 /media/cd/autorun.sh 4> "$work/info" 2> "$work/root-stderr" &
     menu_pid=$!
   fi
