@@ -133,6 +133,10 @@ void MouseInput(const display::Event& ev) {
   int hit = HTCLIENT;
   bool captured = W(s.capture) != nullptr;
   if (captured) {
+    // Over another program's window or the desktop the capture gets the mouse only while a
+    // button is held (SetCapture); the leave itself is told by TrackMouseEvent's WM_MOUSELEAVE.
+    bool held = KeyDown(VK_LBUTTON) || KeyDown(VK_RBUTTON) || KeyDown(VK_MBUTTON);
+    if (s.pointerOutside && !held && !down && !up) return;
     target = s.capture;
   } else if (!s.pointerOutside) {
     target = HitTestOn(TopFromDisplay(ev.window), s.pointer, &hit);

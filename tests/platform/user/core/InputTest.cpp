@@ -410,18 +410,33 @@ TEST_F(InputTest, TheCaptureHearsThePointerLeaveAndThePointOutsideIsTheDesktops)
   Pump();
   headless::MouseMove(50, 50);
   Pump();
+  // With no button held, the capture hears nothing of the pointer over the desktop
+  // (SetCapture: there only while a button is down).
+  SetCapture(a);
+  Clear();
+  headless::MouseMove(400, 300);
+  Pump();
+  EXPECT_EQ(Count(a, WM_MOUSEMOVE), 0);
+  EXPECT_EQ(WindowFromPoint(POINT{400, 300}), GetDesktopWindow());
+  ReleaseCapture();
+  // A press on our window, dragged away: the moves are the capture's, their points the desktop's.
+  headless::MouseMove(50, 50);
+  headless::MouseDown(1);
+  Pump();
   SetCapture(a);
   Clear();
   headless::MouseMove(400, 300);
   headless::MouseMove(410, 310);
   Pump();
   std::vector<Logged> moves = Log({WM_MOUSEMOVE});
-  ASSERT_EQ(moves.size(), 1u);
+  ASSERT_EQ(moves.size(), 2u);
   EXPECT_EQ(moves[0].hwnd, a);
   EXPECT_EQ(moves[0].lParam, MAKELPARAM(390, 290));
   EXPECT_EQ(WindowFromPoint(POINT{400, 300}), GetDesktopWindow());
   DWORD pos = GetMessagePos();
   EXPECT_EQ(WindowFromPoint(POINT{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}), GetDesktopWindow());
+  headless::MouseUp(1);
+  Pump();
   ReleaseCapture();
   Clear();
   headless::MouseMove(60, 60);
@@ -435,9 +450,7 @@ TEST_F(InputTest, TheCaptureHearsThePointerLeaveAndThePointOutsideIsTheDesktops)
   Clear();
   headless::MouseMoveOntoOtherProgram(70, 70);
   Pump();
-  moves = Log({WM_MOUSEMOVE});
-  ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moves[0].hwnd, a);
+  EXPECT_EQ(Count(a, WM_MOUSEMOVE), 0) << "another program's window, no button held";
   EXPECT_EQ(WindowFromPoint(POINT{70, 70}), GetDesktopWindow());
   EXPECT_EQ(WindowFromPoint(POINT{71, 70}), a) << "only the pointer's own position";
   ReleaseCapture();
@@ -718,11 +731,10 @@ TEST_F(InputTest, TheCaptureKeepsTheLeaveAwayOnlyWhereItGetsTheMouse) {
   EXPECT_EQ(Count(a, WM_MOUSEMOVE), 1);
   EXPECT_EQ(Count(a, WM_MOUSELEAVE), 0);
   EXPECT_EQ(Tracked(), a);
-  // Away from our windows with no button down.
+  // Away from our windows with no button down: no move there, only the leave.
   headless::MouseMove(500, 400);
   Pump();
-  EXPECT_EQ(MsgsOf(a, {WM_MOUSEMOVE, WM_MOUSELEAVE}),
-            (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSELEAVE}));
+  EXPECT_EQ(MsgsOf(a, {WM_MOUSEMOVE, WM_MOUSELEAVE}), (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSELEAVE}));
   ReleaseCapture();
 
   // A press dragged away from our windows: no leave until it is released there.
