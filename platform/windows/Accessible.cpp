@@ -106,6 +106,31 @@ BSTR ToBstr(const std::string& text) {
   return state().sysAllocStringLen(wide.data(), static_cast<UINT>(length));
 }
 
+}  // namespace
+
+bool AnnotationOf(HWND hwnd, const GUID& property, VARIANT* value) {
+  value->vt = VT_EMPTY;
+  if (state().sysAllocStringLen == nullptr || !::IsWindow(hwnd)) return false;
+  Node node = Describe(hwnd);
+  if (node.hwnd == nullptr) return false;
+  if (IsEqualGUID(property, PROPID_ACC_ROLE)) {
+    value->vt = VT_I4;
+    value->lVal = RowOf(node.role).msaa;
+    return true;
+  }
+  const std::string* text = nullptr;
+  if (IsEqualGUID(property, PROPID_ACC_NAME)) text = &node.name;
+  if (IsEqualGUID(property, PROPID_ACC_DESCRIPTION)) text = &node.description;
+  if (text == nullptr || text->empty()) return false;
+  BSTR answer = ToBstr(*text);
+  if (answer == nullptr) throw std::bad_alloc();
+  value->vt = VT_BSTR;
+  value->bstrVal = answer;
+  return true;
+}
+
+namespace {
+
 // Answers the annotated properties from the model when a reader asks; a property the model has
 // no value for is left to the system (*hasProperty FALSE).
 class Server final : public IAccPropServer {
@@ -135,25 +160,9 @@ class Server final : public IAccPropServer {
     if (services == nullptr ||
         FAILED(services->DecomposeHwndIdentityString(identity, identityLength, &hwnd, &object, &child)))
       return S_OK;
-    if (static_cast<LONG>(object) != OBJID_CLIENT || child != CHILDID_SELF || !::IsWindow(hwnd)) return S_OK;
+    if (static_cast<LONG>(object) != OBJID_CLIENT || child != CHILDID_SELF) return S_OK;
     try {
-      Node node = Describe(hwnd);
-      if (node.hwnd == nullptr) return S_OK;
-      if (IsEqualGUID(property, PROPID_ACC_ROLE)) {
-        value->vt = VT_I4;
-        value->lVal = RowOf(node.role).msaa;
-        *hasProperty = TRUE;
-        return S_OK;
-      }
-      const std::string* text = nullptr;
-      if (IsEqualGUID(property, PROPID_ACC_NAME)) text = &node.name;
-      if (IsEqualGUID(property, PROPID_ACC_DESCRIPTION)) text = &node.description;
-      if (text == nullptr) return S_OK;
-      BSTR answer = ToBstr(*text);
-      if (answer == nullptr) return text->empty() ? S_OK : E_OUTOFMEMORY;
-      value->vt = VT_BSTR;
-      value->bstrVal = answer;
-      *hasProperty = TRUE;
+      *hasProperty = AnnotationOf(hwnd, property, value) ? TRUE : FALSE;
       return S_OK;
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;

@@ -7,7 +7,9 @@
 # what a program annotates. Where they are, every visible icon button must be named by its
 # title and described by the text beside it, the link must be a link and Close a push button;
 # where they are not (Wine 8 answers E_NOTIMPL to every annotation), what the system says
-# by itself is checked, and the icon buttons must still have no window text.
+# by itself is checked, and the icon buttons must still have no window text. winannotations,
+# the menu itself with the program's annotation server, then says what the server answers for
+# each window, which is checked on any system.
 # Then the keyboard: from Close, Tab visits the shown buttons and the link down the page and
 # comes back to Close, the focus mark showing on the focused control only; Enter on a focused
 # button starts its stand-in. Screenshots and logs stay in <build>/windows_access.
@@ -21,7 +23,8 @@ mkdir -p "$work"
 source "$(dirname "$0")/wine.sh"
 trap 'wine_cleanup; rm -rf "$work/cd"' EXIT
 
-wine_need_files "$build/cd/welcome.exe" "$tools/access/winaccess.exe" "$tools/probe/winprobe.exe"
+wine_need_files "$build/cd/welcome.exe" "$tools/access/winaccess.exe" "$tools/probe/winprobe.exe" \
+  "$tools/annotations/winannotations.exe"
 wine_stage_medium
 cp "$tools/access/winaccess.exe" "$tools/probe/winprobe.exe" "$work/"
 export WELCOME_STANDIN_LOG="$(winepath_of "$work/standin.log")"
@@ -87,6 +90,41 @@ else
   done
 fi
 check "the program still runs after the reader's questions" kill -0 "$menu_pid"
+
+# --- What the program's annotation server answers ------------------------------------------------
+# winannotations is the menu itself with the program's server, asking it directly for each
+# window: what a reader is told wherever annotations are honoured, Wine or not.
+wine_end
+cp "$tools/annotations/winannotations.exe" "$work/cd/"
+(cd "$work/cd" && wine winannotations.exe 2>> "$work/tools.stderr" | tr -d '\r') > "$work/served.txt"
+rm -f "$work/cd/winannotations.exe"
+sed 's/^/  served: /' "$work/served.txt"
+declare -A srole sname sdescription
+while IFS=$'\037' read -r kind id class state r n d; do
+  [ "$kind" = window ] && [ "$id" != -1 ] && { srole[$id]=$r sname[$id]=$n sdescription[$id]=$d; }
+done < <(tr '\t' '\037' < "$work/served.txt")
+check "the server answered for the menu ($(grep -c '^window' "$work/served.txt") windows)" test -n "${srole[top]:-}"
+for row in "${rows[@]}"; do
+  IFS='|' read -r id title text <<< "$row"
+  check "served: button $id is a push button named \"$title\" (${srole[$id]:-} \"${sname[$id]:-}\")" \
+    test "${srole[$id]:-}" = 0x2b -a "${sname[$id]:-}" = "$title"
+  check "served: button $id is described by the text beside it (\"${sdescription[$id]:-}\")" \
+    test "${sdescription[$id]:-}" = "$text"
+done
+check "served: Close is a push button named \"Close\" (${srole[2]:-} \"${sname[2]:-}\")" \
+  test "${srole[2]:-}" = 0x2b -a "${sname[2]:-}" = Close
+check "served: the link is a link named by its text (${srole[1005]:-} \"${sname[1005]:-}\")" \
+  test "${srole[1005]:-}" = 0x1e -a "${sname[1005]:-}" = "www.quillmoor.example"
+check "served: the menu is a dialog named by its caption (${srole[top]:-} \"${sname[top]:-}\")" \
+  test "${srole[top]:-}" = 0x12 -a "${sname[top]:-}" = "Welcome To Quillmoor"
+check "served: the hidden DirectX button is left to the system (${srole[1002]:-} \"${sname[1002]:-}\")" \
+  test "${srole[1002]:-}" = - -a -z "${sname[1002]:-}"
+labelled=$(awk -F'\t' '$1 == "window" && $3 == "Static" && $4 == "visible" && $6 == "Install QuickTime"' "$work/served.txt")
+check "served: a title is a label (${labelled:-none})" grep -qP '\t0x29\t' <<< "$labelled"
+
+# The menu again, for the keyboard.
+wine_start "$work" "$work/cd/welcome.exe"
+menu_pid=$wine_pid
 
 # --- The keyboard ------------------------------------------------------------------------------
 # The controls' rectangles (screen coordinates) from winprobe, for the pictures.
