@@ -9,7 +9,7 @@
 # search as WinMain does (what the program's safety rests on under Wine).
 #
 # Not planted: the Known DLLs (KERNEL32, USER32, GDI32, SHELL32, msvcrt and what they import:
-# ADVAPI32, SHLWAPI, IMM32, OLE32 ...), which Windows takes from its own folder whatever the
+# ADVAPI32, SHLWAPI, IMM32, OLE32, OLEAUT32 ...), which Windows takes from its own folder whatever the
 # search order. Wine 8 does not: it resolves the imports of the process (the program's and its
 # DLLs'), and the system DLLs' delay-loads, with the program's folder first, and it reads no
 # DependentLoadFlags. Planted under those names, a DLL is loaded by Wine before the program's
