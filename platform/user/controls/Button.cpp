@@ -116,7 +116,9 @@ void DrawPushButton(HWND hWnd, HDC hdc, const RECT& client, const ButtonState& s
     SetBkMode(hdc, oldMode);
     if (oldFont) SelectObject(hdc, oldFont);
   }
-  if (GetFocus() == hWnd) {
+  // The focus rectangle, while the window shows the keyboard's cues (hidden until the
+  // keyboard is used, the UI state's UISF_HIDEFOCUS).
+  if (GetFocus() == hWnd && !(SendMessageA(hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
     RECT focus = r;
     InflateRect(&focus, -3, -3);
     if (!IsRectEmpty(&focus)) DrawFocusRect(hdc, &focus);
@@ -246,12 +248,11 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DialogCode(hWnd);
     case WM_UPDATEUISTATE: {
-      // The cues an owner-drawn button is told of changed: it draws again with them. The
-      // classic face draws its focus rectangle whatever the cues, so it has nothing to redraw.
+      // The cues changed: the button draws again with them (its focus rectangle, or what an
+      // owner-drawn button is told).
       LRESULT before = SendMessageA(hWnd, WM_QUERYUISTATE, 0, 0);
       DefWindowProcA(hWnd, msg, wParam, lParam);
-      if (IsWindow(hWnd) && SendMessageA(hWnd, WM_QUERYUISTATE, 0, 0) != before && Type(hWnd) == BS_OWNERDRAW)
-        InvalidateRect(hWnd, nullptr, FALSE);
+      if (IsWindow(hWnd) && SendMessageA(hWnd, WM_QUERYUISTATE, 0, 0) != before) InvalidateRect(hWnd, nullptr, FALSE);
       return 0;
     }
     case WM_LBUTTONDBLCLK:

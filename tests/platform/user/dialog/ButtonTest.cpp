@@ -241,6 +241,26 @@ TEST_F(ButtonTest, ClassicLook) {
   EXPECT_EQ(px(2, 2), rgb(COLOR_BTNFACE));
 }
 
+// The dotted focus rectangle, 3 pixels in, shows only while the window shows the keyboard's
+// cues: not for the mouse, and again once the keyboard is used.
+TEST_F(ButtonTest, TheFocusRectangleFollowsTheCues) {
+  auto dots = [&] {
+    int n = 0;
+    for (int x = 3; x < 77; ++x) n += PixelOf(button, x, 3) != Px(GetSysColor(COLOR_BTNFACE));
+    return n;
+  };
+  SendMessageA(button, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  SetFocus(button);
+  Pump();
+  EXPECT_EQ(dots(), 0) << "focused, cues hidden";
+  SendMessageA(button, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  Pump();
+  EXPECT_GT(dots(), 20) << "cues shown: the dotted line along the top";
+  SendMessageA(button, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  Pump();
+  EXPECT_EQ(dots(), 0) << "hidden again";
+}
+
 class OwnerDrawButton : public ButtonTest {
  protected:
   void SetUp() override {
