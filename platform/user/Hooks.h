@@ -7,8 +7,10 @@ namespace user {
 
 // Called each time the thread's message loop is about to wait for input, after it presented
 // what was drawn (so first just after the first frame is on the screen). What the hook posts
-// or draws is retrieved before the loop waits. Null removes it.
-void SetBeforeWaitHook(void (*hook)());
+// or draws is retrieved before the loop waits. It returns how long the loop may wait before
+// it is called again, in ms: 0 when work is left (the loop comes back at once), -1 for as
+// long as the input and the timers allow. Null removes it.
+void SetBeforeWaitHook(int (*hook)());
 
 // The window's rectangle (GetWindowRect's) in the screen's own pixels, which differ from the
 // program's where the display scales it for a dense desktop. FALSE for no window.

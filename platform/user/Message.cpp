@@ -16,7 +16,7 @@ constexpr UINT kMaxElapse = 0x7FFFFFFF;
 const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
 
 int g_sendDepth = 0;
-void (*g_beforeWait)() = nullptr;
+int (*g_beforeWait)() = nullptr;
 bool g_inBeforeWait = false;
 
 bool InRange(UINT message, UINT min, UINT max) {
@@ -138,11 +138,13 @@ bool Available(HWND filter) {
 void Block(HWND filter, UINT min, UINT max) {
   State& s = S();
   PresentAll();
+  int hookWaitMs = -1;
   if (g_beforeWait && !g_inBeforeWait) {
     g_inBeforeWait = true;
-    g_beforeWait();
+    hookWaitMs = g_beforeWait();
     g_inBeforeWait = false;
-    if (Available(filter)) return;  // the hook posted or drew: the caller retrieves it first
+    // The hook posted or drew (the caller retrieves it first), or has more to do.
+    if (hookWaitMs == 0 || Available(filter)) return;
     PresentAll();
   }
   display::Display* d = Disp();
@@ -150,9 +152,14 @@ void Block(HWND filter, UINT min, UINT max) {
     s.quit = true;  // nothing can ever arrive
     return;
   }
+  int64_t deadline = NextDeadline(filter, min, max);
+  if (hookWaitMs > 0) {
+    int64_t hookDeadline = static_cast<int64_t>(NowMs()) + hookWaitMs;
+    deadline = deadline < 0 ? hookDeadline : std::min(deadline, hookDeadline);
+  }
   display::Event ev;
   s.waiting = true;
-  bool got = d->WaitEvent(ev, NextDeadline(filter, min, max));
+  bool got = d->WaitEvent(ev, deadline);
   s.waiting = false;
   if (got && ev.type != display::EventType::None) s.raw.push_back(ev);
 }
@@ -161,7 +168,7 @@ bool ValidFilter(HWND hWnd) { return !hWnd || hWnd == kThreadMessagesOnly || W(h
 
 }  // namespace
 
-void SetBeforeWaitHook(void (*hook)()) { g_beforeWait = hook; }
+void SetBeforeWaitHook(int (*hook)()) { g_beforeWait = hook; }
 
 bool MatchesWindowFilter(HWND msgWindow, HWND filter) {
   if (!filter) return true;

@@ -8,8 +8,16 @@
 # pixels as 2 x 2, and the extents a reader gets are the screen's own pixels.
 #   atspi_e2e.sh BUILD_DIR [dense]
 set -uo pipefail
+# The session is the test's own: the bus launcher puts the accessibility bus's socket in a
+# runtime folder of the test's (in ~/.cache otherwise, one path for every session without a
+# display, where two runs at once took each other's bus), and keeps the setting in memory
+# (the desktop's settings store would turn accessibility on for the user's own desktop).
 if [ -z "${WELCOME_IN_PRIVATE_BUS:-}" ]; then
-  WELCOME_IN_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+  runtime=$(mktemp -d /tmp/welcome-a11y-run.XXXXXX)
+  WELCOME_IN_PRIVATE_BUS=1 XDG_RUNTIME_DIR="$runtime" GSETTINGS_BACKEND=memory dbus-run-session -- bash "$0" "$@"
+  status=$?
+  rm -rf "$runtime"
+  exit $status
 fi
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)

@@ -107,6 +107,11 @@ constexpr uint32_t kCoordScreen = 0, kCoordWindow = 1, kCoordParent = 2;
 constexpr int kCallTimeoutMs = 5000;
 // Rounds of reading and answering in one turn of the loop.
 constexpr int kPumpRounds = 8;
+// While connected the loop looks at the bus at least this often. The watching thread wakes it
+// at once through the display (SDL_PushEvent), but SDL 2.26 on X11 does not always deliver
+// that wakeup from another thread: the loop was seen to stay in SDL's poll of the X socket
+// after it, and a reader's call to wait out its timeout (0.8 s in libatspi).
+constexpr int kLookAgainMs = 100;
 
 // ---------------------------------------------------------------------------------------------
 // Text on the bus must be UTF-8: bytes that are not are shown as '?'.
@@ -993,16 +998,20 @@ void Embed() {
   Send(msg);
 }
 
-void BeforeWait() {
+// Answers what the readers asked since the last turn and tells what changed. Returns how long
+// the loop may wait (the hook's contract): 0 when calls are left that were read but not
+// answered (they are no longer on the socket, which is all the watching thread sees), else
+// kLookAgainMs while connected.
+int BeforeWait() {
   if (g_status == Status::Idle) {
     Start();
-    return;
+    return -1;
   }
-  if (g_status == Status::Off) return;
+  if (g_status == Status::Off) return -1;
   Shared& g = G();
   if (!g_conn) {
     std::lock_guard<std::mutex> lock(g.mutex);
-    if (!g.handed) return;
+    if (!g.handed) return -1;
     g_conn = g.handed;
     g.handed = nullptr;
     g_busName = D.dbus_bus_get_unique_name(g_conn) ? D.dbus_bus_get_unique_name(g_conn) : "";
@@ -1010,26 +1019,26 @@ void BeforeWait() {
     g_status = Status::Connected;
     Embed();
   }
-  // Each read may bring calls (the socket is read whenever the connection writes, too): they
-  // are answered until a read brings none, a few rounds at most.
-  for (int round = 0; round < kPumpRounds; ++round) {
+  // Each round writes what is queued and reads what came; it ends when a read brings no whole
+  // call (a reader waiting for an answer sends its next call only after it).
+  TellChanges();
+  bool left = true;
+  for (int round = 0; round < kPumpRounds && left; ++round) {
     D.dbus_connection_read_write(g_conn, 0);
-    if (D.dbus_connection_get_dispatch_status(g_conn) == DBUS_DISPATCH_COMPLETE) break;
+    left = D.dbus_connection_get_dispatch_status(g_conn) != DBUS_DISPATCH_COMPLETE;
     while (D.dbus_connection_dispatch(g_conn) == DBUS_DISPATCH_DATA_REMAINS) {
     }
+    TellChanges();
   }
-  TellChanges();
-  D.dbus_connection_read_write(g_conn, 0);
   if (!D.dbus_connection_get_is_connected(g_conn)) {
     Drop();
-    return;
+    return -1;
   }
   std::lock_guard<std::mutex> lock(g.mutex);
-  // Calls read but not answered yet are not on the socket any more: the loop comes back for them.
-  if (D.dbus_connection_get_dispatch_status(g_conn) != DBUS_DISPATCH_COMPLETE) WakeLoop();
   g.wantOut = D.dbus_connection_has_messages_to_send(g_conn) != FALSE;
   g.armed = true;
   g.changed.notify_all();
+  return left ? 0 : kLookAgainMs;
 }
 
 }  // namespace
