@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the staged program asks of the machine that runs it: only the C library (no symbol
-# newer than GLIBC_2.34) and the X11 client libraries, linked or loaded at run time; no C++
+# newer than GLIBC_2.34) and the X11 client libraries, linked or loaded at run time (libdbus
+# too, for screen readers, when there); no C++
 # runtime, SDL, FreeType, fontconfig, libpng or zlib of the machine; no font file; stripped.
 #   medium_floor.sh PROGRAM
 set -uo pipefail
@@ -16,10 +17,13 @@ needed=$(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}')
 foreign=$(echo "$needed" | grep -Ev "$baseline" | tr '\n' ' ')
 check "it needs only the C library and X11 client libraries ($(echo $needed))" test -z "$foreign"
 
-# Libraries it may load at run time (SDL loads the X11 ones by name).
+# Libraries it may load at run time (SDL loads the X11 ones by name): baseline ones, and
+# libdbus-1.so.3, which it opens only when the desktop's accessibility is on and does without
+# (medium_e2e runs it in a root without libdbus).
+optional='^(libdbus-1\.so\.3)$'
 loaded=$(strings -a "$program" | grep -Eo '^lib[A-Za-z0-9_+-]+\.so(\.[0-9]+)*$' | sort -u)
-foreign=$(echo "$loaded" | grep -Ev "$baseline" | tr '\n' ' ')
-check "what it may load at run time is baseline too ($(echo $loaded))" test -z "$foreign"
+foreign=$(echo "$loaded" | grep -Ev "$baseline" | grep -Ev "$optional" | tr '\n' ' ')
+check "what it may load at run time is baseline too, or optional ($(echo $loaded))" test -z "$foreign"
 
 versions=$(objdump -T "$program" | grep -Eo '\((GLIBC|GLIBCXX|CXXABI|GCC)_[0-9.]+\)' | tr -d '()' | sort -u -V)
 newest=$(echo "$versions" | grep '^GLIBC_' | sed 's/^GLIBC_//' | sort -V | tail -n 1)

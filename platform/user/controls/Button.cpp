@@ -204,7 +204,10 @@ LRESULT DialogCode(HWND hWnd) {
   switch (Type(hWnd)) {
     case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    // An owner-drawn button is no push button to the dialog manager: Enter on it presses the
+    // dialog's default button, and it is never made the default (that style would replace its
+    // own), as on the system.
+    case BS_OWNERDRAW: return DLGC_BUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;
     case 0x4:  // BS_RADIOBUTTON
     case 0x9:  // BS_AUTORADIOBUTTON

@@ -78,17 +78,18 @@ TEST_F(DialogKeys, EnterSendsTheFocusedPushButtonTheDefaultOrOk) {
   struct Case {
     const char* what;
     DWORD lastType;
-    bool focusStatic;  // move the focus off the buttons first
+    int focusId;  // the control given the focus first (0: the dialog's first)
     int expected;
   } cases[] = {
-      {"focused push button", BS_PUSHBUTTON, false, 10},
-      {"no default: IDOK", BS_PUSHBUTTON, true, IDOK},
-      {"the template's default push button", BS_DEFPUSHBUTTON, true, 14},
+      {"focused push button", BS_PUSHBUTTON, 0, 10},
+      {"no default: IDOK", BS_PUSHBUTTON, 15, IDOK},
+      {"the template's default push button", BS_DEFPUSHBUTTON, 15, 14},
+      {"a focused owner-drawn button is no push button: IDOK", BS_OWNERDRAW, 14, IDOK},
   };
   for (const Case& c : cases) {
     HWND dlg = Open(Five(c.lastType));
-    if (c.focusStatic) {
-      SetFocus(GetDlgItem(dlg, 15));
+    if (c.focusId != 0) {
+      SetFocus(GetDlgItem(dlg, c.focusId));
       DlgLog().clear();
     }
     Press(dlg, VK_RETURN);
