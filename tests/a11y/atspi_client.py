@@ -147,6 +147,11 @@ order = ["Install Quillmoor", "Install QuickTime", "Install Tutorial", "Explore 
          "Close"]
 check("Tab's focus events arrive in reading order, back to \"Close\"", focused == order, repr(focused))
 
+# A reader may move the focus itself: the dialog manager moves it, as Tab would.
+if link is not None:
+    check("the reader gives the link the focus", link.queryComponent().grabFocus() and
+          link.getState().contains(pyatspi.STATE_FOCUSED))
+
 # The default actions run as clicks do: the link hands its address to the opener, the
 # Quillmoor button starts its installer (the callers check the logs).
 if link is not None:
