@@ -2,6 +2,7 @@
 // half is IconButtonDraw.cpp.
 #include "IconButton.h"
 
+#include "EnterKey.h"
 #include "ResourceModule.h"
 
 BEGIN_MESSAGE_MAP(CIconButton, CButton)
@@ -320,10 +321,7 @@ void CIconButton::OnKillFocus(CWnd* pNewWnd) {
 // dialog's default button instead. The click is told to the parent as the dialog manager
 // tells it for a push button.
 LRESULT CIconButton::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
-  LRESULT code = Default();
-  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-  if (msg != NULL && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
-  return code;
+  return controls::WithEnterWanted(Default(), lParam);
 }
 
 void CIconButton::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

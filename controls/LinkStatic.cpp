@@ -1,6 +1,7 @@
 // CLinkStatic: address, tooltip, hover colours, cursor and the click.
 #include "LinkStatic.h"
 
+#include "EnterKey.h"
 #include "ResourceModule.h"
 
 BEGIN_MESSAGE_MAP(CLinkStatic, CColorStatic)
@@ -126,10 +127,7 @@ void CLinkStatic::OnClicked() { OpenAddress(); }
 // Enter is the link's own key while it has the focus (the dialog would press its default
 // button); Space and the others go to the dialog as they do for any label.
 LRESULT CLinkStatic::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
-  LRESULT code = Default();
-  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-  if (msg != NULL && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
-  return code;
+  return controls::WithEnterWanted(Default(), lParam);
 }
 
 void CLinkStatic::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -531,29 +531,25 @@ void ReplyError(DBusMessage* call, const char* name, const char* text) {
   Send(D.dbus_message_new_error(call, name, text));
 }
 
-void PutVariantString(DBusMessageIter* it, const std::string& s) {
+// A variant of the given signature, its value written by put.
+template <typename Put>
+void PutVariant(DBusMessageIter* it, const char* signature, Put put) {
   DBusMessageIter v;
-  D.dbus_message_iter_open_container(it, DBUS_TYPE_VARIANT, "s", &v);
-  PutString(&v, s);
+  D.dbus_message_iter_open_container(it, DBUS_TYPE_VARIANT, signature, &v);
+  put(&v);
   D.dbus_message_iter_close_container(it, &v);
+}
+void PutVariantString(DBusMessageIter* it, const std::string& s) {
+  PutVariant(it, "s", [&](DBusMessageIter* v) { PutString(v, s); });
 }
 void PutVariantI32(DBusMessageIter* it, int32_t n) {
-  DBusMessageIter v;
-  D.dbus_message_iter_open_container(it, DBUS_TYPE_VARIANT, "i", &v);
-  PutI32(&v, n);
-  D.dbus_message_iter_close_container(it, &v);
+  PutVariant(it, "i", [&](DBusMessageIter* v) { PutI32(v, n); });
 }
 void PutVariantI16(DBusMessageIter* it, int16_t n) {
-  DBusMessageIter v;
-  D.dbus_message_iter_open_container(it, DBUS_TYPE_VARIANT, "n", &v);
-  PutI16(&v, n);
-  D.dbus_message_iter_close_container(it, &v);
+  PutVariant(it, "n", [&](DBusMessageIter* v) { PutI16(v, n); });
 }
 void PutVariantRef(DBusMessageIter* it, const Ref& ref) {
-  DBusMessageIter v;
-  D.dbus_message_iter_open_container(it, DBUS_TYPE_VARIANT, "(so)", &v);
-  PutRef(&v, ref);
-  D.dbus_message_iter_close_container(it, &v);
+  PutVariant(it, "(so)", [&](DBusMessageIter* v) { PutRef(v, ref); });
 }
 
 int32_t g_appId = 0;
@@ -613,6 +609,14 @@ bool ReadInt(DBusMessageIter* it, int type, void* out) {
   D.dbus_message_iter_get_basic(it, out);
   D.dbus_message_iter_next(it);
   return true;
+}
+
+// The call's first argument as an int32: an index (-1 when there is none).
+int32_t FirstIndex(DBusMessage* call) {
+  DBusMessageIter in;
+  int32_t index = -1;
+  if (D.dbus_message_iter_init(call, &in)) ReadInt(&in, DBUS_TYPE_INT32, &index);
+  return index;
 }
 
 void AnswerProperties(DBusMessage* call, const Obj& obj, const std::string& member) {
@@ -693,9 +697,7 @@ bool GrabFocus(const Obj& obj) {
 
 bool AnswerAccessible(DBusMessage* call, const Obj& obj, const std::string& member, DBusMessageIter* out) {
   if (member == "GetChildAtIndex") {
-    DBusMessageIter in;
-    int32_t index = -1;
-    if (D.dbus_message_iter_init(call, &in)) ReadInt(&in, DBUS_TYPE_INT32, &index);
+    int32_t index = FirstIndex(call);
     std::vector<Ref> children = ChildrenOf(obj);
     PutRef(out, index >= 0 && static_cast<size_t>(index) < children.size() ? children[index] : NullRef());
   } else if (member == "GetChildren") {
@@ -792,9 +794,7 @@ bool AnswerComponent(DBusMessage* call, const Obj& obj, const std::string& membe
 }
 
 bool AnswerAction(DBusMessage* call, const Obj& obj, const std::string& member, DBusMessageIter* out) {
-  DBusMessageIter in;
-  int32_t index = -1;
-  if (D.dbus_message_iter_init(call, &in)) ReadInt(&in, DBUS_TYPE_INT32, &index);
+  int32_t index = FirstIndex(call);
   if (member == "GetActions") {
     DBusMessageIter list, s;
     D.dbus_message_iter_open_container(out, DBUS_TYPE_ARRAY, "(sss)", &list);
@@ -817,9 +817,7 @@ bool AnswerAction(DBusMessage* call, const Obj& obj, const std::string& member, 
 }
 
 bool AnswerHyperlink(DBusMessage* call, const Obj& obj, const std::string& member, DBusMessageIter* out) {
-  DBusMessageIter in;
-  int32_t index = -1;
-  if (D.dbus_message_iter_init(call, &in)) ReadInt(&in, DBUS_TYPE_INT32, &index);
+  int32_t index = FirstIndex(call);
   if (member == "GetURI") PutString(out, index == 0 ? obj.node.address : "");
   else if (member == "GetObject") PutRef(out, index == 0 ? RefOf(obj.node.hwnd) : NullRef());
   else if (member == "IsValid") PutBool(out, true);
