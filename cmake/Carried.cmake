@@ -14,38 +14,37 @@ if(NOT WELCOME_SANITIZE)
   add_link_options(-Wl,--gc-sections)
 endif()
 
-# SDL2: built once per build folder, at configure time, with this build's C compiler.
+# welcome_carried_library(<target> <what> <folder> <script> <archive> <include dirs> [<inputs>...]):
+# the static library <what>, built once per build folder at configure time by <script> (with
+# this build's C compiler, 2 jobs) into <folder>, imported as <target> (<folder>/install/lib/
+# <archive>). A change to the script or to the other inputs named configures again, which
+# builds the library again.
+function(welcome_carried_library target what folder script archive includes)
+  message(STATUS "Static ${what} from Debian's source package in ${folder}")
+  execute_process(COMMAND ${script} ${folder} ${CMAKE_C_COMPILER} 2 RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${script})
+    message(FATAL_ERROR "The static ${what} could not be built (${shown}, logs in ${folder})")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script} ${ARGN})
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES
+    IMPORTED_LOCATION ${folder}/install/lib/${archive}
+    INTERFACE_INCLUDE_DIRECTORIES "${includes}")
+endfunction()
+
 set(WELCOME_SDL_DIR ${CMAKE_BINARY_DIR}/sdl)
-message(STATUS "Static SDL2 from Debian's source package in ${WELCOME_SDL_DIR}")
-execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/sdl/build-sdl.sh ${WELCOME_SDL_DIR} ${CMAKE_C_COMPILER} 2
-                RESULT_VARIABLE _sdl_rc)
-if(NOT _sdl_rc EQUAL 0)
-  message(FATAL_ERROR "The static SDL2 could not be built (tools/sdl/build-sdl.sh, logs in ${WELCOME_SDL_DIR})")
-endif()
-# A change to the script or its patches configures again, which builds the library again.
 file(GLOB _sdl_patches ${CMAKE_SOURCE_DIR}/tools/sdl/*.patch)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sdl/build-sdl.sh ${_sdl_patches})
-add_library(welcome_sdl2 STATIC IMPORTED GLOBAL)
+welcome_carried_library(welcome_sdl2 SDL2 ${WELCOME_SDL_DIR} ${CMAKE_SOURCE_DIR}/tools/sdl/build-sdl.sh libSDL2.a
+                        "${WELCOME_SDL_DIR}/install/include;${WELCOME_SDL_DIR}/install/include/SDL2" ${_sdl_patches})
 set_target_properties(welcome_sdl2 PROPERTIES
-  IMPORTED_LOCATION ${WELCOME_SDL_DIR}/install/lib/libSDL2.a
-  INTERFACE_INCLUDE_DIRECTORIES "${WELCOME_SDL_DIR}/install/include;${WELCOME_SDL_DIR}/install/include/SDL2"
   INTERFACE_COMPILE_DEFINITIONS _REENTRANT
   INTERFACE_LINK_LIBRARIES "Threads::Threads;${CMAKE_DL_LIBS};m")
 
-# FreeType: built once per build folder, at configure time, like SDL.
 set(WELCOME_FT_DIR ${CMAKE_BINARY_DIR}/freetype)
-message(STATUS "Static FreeType from Debian's source package in ${WELCOME_FT_DIR}")
-execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/freetype/build-freetype.sh ${WELCOME_FT_DIR} ${CMAKE_C_COMPILER} 2
-                RESULT_VARIABLE _ft_rc)
-if(NOT _ft_rc EQUAL 0)
-  message(FATAL_ERROR "The static FreeType could not be built (tools/freetype/build-freetype.sh, logs in ${WELCOME_FT_DIR})")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/freetype/build-freetype.sh
-             ${CMAKE_SOURCE_DIR}/tools/freetype/ftmodule.h)
-add_library(welcome_freetype STATIC IMPORTED GLOBAL)
-set_target_properties(welcome_freetype PROPERTIES
-  IMPORTED_LOCATION ${WELCOME_FT_DIR}/install/lib/libfreetype.a
-  INTERFACE_INCLUDE_DIRECTORIES ${WELCOME_FT_DIR}/install/include/freetype2)
+welcome_carried_library(welcome_freetype FreeType ${WELCOME_FT_DIR} ${CMAKE_SOURCE_DIR}/tools/freetype/build-freetype.sh
+                        libfreetype.a ${WELCOME_FT_DIR}/install/include/freetype2
+                        ${CMAKE_SOURCE_DIR}/tools/freetype/ftmodule.h)
 
 # libpng with zlib, as static archives of the Debian -dev packages (the snapshot tool's PNG).
 function(welcome_static_archive var name)

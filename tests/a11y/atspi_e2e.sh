@@ -46,13 +46,17 @@ unset WELCOME_HEADLESS WELCOME_SCALE GDK_SCALE
 
 # The desktop turns accessibility on: the bus launcher, started by the session bus for this
 # call, keeps the setting and gives the accessibility bus's address to whoever asks.
-/usr/bin/python3 - <<'EOS'
+# The dense run turns it on as a screen reader does when it starts (ScreenReaderEnabled).
+setting=IsEnabled
+[ "$factor" = 2 ] && setting=ScreenReaderEnabled
+/usr/bin/python3 - "$setting" <<'EOS'
+import sys
 import dbus
 bus = dbus.SessionBus()
 launcher = bus.get_object("org.a11y.Bus", "/org/a11y/bus")
-launcher.Set("org.a11y.Status", "IsEnabled", True, dbus_interface="org.freedesktop.DBus.Properties")
+launcher.Set("org.a11y.Status", sys.argv[1], True, dbus_interface="org.freedesktop.DBus.Properties")
 EOS
-check "the desktop's accessibility is on" test $? = 0
+check "the desktop's accessibility is on ($setting)" test $? = 0
 
 (cd "$work" && exec "$work/cd/welcome" 2> "$work/stderr") &
 menu_pid=$!

@@ -294,10 +294,10 @@ std::string AccessibilityBusAddress(DBusConnection* session) {
 
 // The accessibility bus when the desktop's accessibility is on; null otherwise. An address in
 // AT_SPI_BUS_ADDRESS is taken as it stands (whoever set it wants the bus used).
+// Start saw one of the two addresses before it started the thread.
 DBusConnection* Look() {
   const char* direct = std::getenv("AT_SPI_BUS_ADDRESS");
   const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if ((!direct || !*direct) && (!session || !*session)) return nullptr;
   if (!g_dbus.Load()) return nullptr;
   D.dbus_threads_init_default();
   std::string address = direct && *direct ? direct : "";

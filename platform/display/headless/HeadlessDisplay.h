@@ -71,6 +71,10 @@ class HeadlessDisplay final : public display::Display {
   // The desktop's scale: the screen is factor times the program's screen in each direction,
   // each program pixel a factor x factor block of it. Input and geometry stay the program's.
   void SetScale(int factor) { factor_ = factor < 1 ? 1 : factor; }
+  void ToScreenPixels(int, int& x, int& y) override {
+    x *= factor_;
+    y *= factor_;
+  }
   int Scale() const { return factor_; }
   int FocusedWindow() const { return focused_; }
   void Advance(uint64_t ms) { now_ += ms; }
