@@ -1,7 +1,7 @@
-// Presenting a window at the desktop's scale next to 1x: the menu's full frame (528 x 339)
-// copied to a window surface as each pixel a factor x factor block, and the same through the
-// SDL display's Present (SDL's dummy video driver: a window surface in memory, so the figure
-// is the display's own work and not the X server's).
+// Presenting the menu's full frame through the SDL display's Present at 96, 144 and 192 dpi,
+// where the program draws a window of 528 x 339, 792 x 508 and 1056 x 678 pixels and the
+// display copies them one to one (SDL's dummy video driver: a window surface in memory, so
+// the figure is the display's own work and not the X server's).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,37 +10,22 @@
 #include <vector>
 
 #include "display/Display.h"
-#include "display/Scale.h"
 
 namespace {
 
-constexpr int kW = 528, kH = 339;
+constexpr int kW96 = 528, kH96 = 339;  // the menu's client area at 96 dpi
 
-std::vector<uint32_t> Frame() {
-  std::vector<uint32_t> v(static_cast<size_t>(kW) * kH);
+std::vector<uint32_t> Frame(int w, int h) {
+  std::vector<uint32_t> v(static_cast<size_t>(w) * h);
   for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
   return v;
 }
 
-void BM_PresentScaled(benchmark::State& state) {
-  const int factor = static_cast<int>(state.range(0));
-  std::vector<uint32_t> src = Frame();
-  std::vector<uint32_t> dst(static_cast<size_t>(kW) * kH * factor * factor);
-  for (auto _ : state) {
-    display::scale::PresentScaled(src.data(), kW, 0, 0, kW, kH, factor, reinterpret_cast<uint8_t*>(dst.data()),
-                                  kW * factor * 4);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kW * kH);
-  state.SetLabel(std::to_string(kW * factor) + "x" + std::to_string(kH * factor));
-}
-BENCHMARK(BM_PresentScaled)->Arg(1)->Arg(2)->Arg(3);
-
 void BM_SdlPresent(benchmark::State& state) {
-  const std::string factor = std::to_string(state.range(0));
+  const int dpi = static_cast<int>(state.range(0));
+  const int kW = kW96 * dpi / 96, kH = kH96 * dpi / 96;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("WELCOME_SCALE", factor.c_str(), 1);
+  setenv("WELCOME_SCALE", std::to_string(dpi / 96.0).c_str(), 1);
   display::Reset();
   display::Display* d = display::Current();
   if (!d || d->IsHeadless()) {
@@ -55,17 +40,18 @@ void BM_SdlPresent(benchmark::State& state) {
     display::Reset();
     return;
   }
-  std::vector<uint32_t> frame = Frame();
+  std::vector<uint32_t> frame = Frame(kW, kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) s->pixels[y * s->stride + x] = frame[static_cast<size_t>(y) * kW + x];
   d->Show(id, true);
   const int rect[4] = {0, 0, kW, kH};
   for (auto _ : state) d->Present(id, rect, 1);
   state.SetItemsProcessed(state.iterations() * kW * kH);
+  state.SetLabel(std::to_string(kW) + "x" + std::to_string(kH));
   d->DestroyWindow(id);
   display::Reset();
 }
-BENCHMARK(BM_SdlPresent)->Arg(1)->Arg(2);
+BENCHMARK(BM_SdlPresent)->Arg(96)->Arg(144)->Arg(192);
 
 }  // namespace
 

@@ -96,13 +96,13 @@ class Display {
   virtual void GetScreenSize(int& w, int& h) = 0;
   virtual void GetWorkArea(int& x, int& y, int& w, int& h) = 0;
   virtual void GetPointer(int& x, int& y) = 0;
-  // A point of window `id` in the program's coordinates, as a pixel of the screen itself: the
-  // same point where the display shows the program's pixels one to one.
-  virtual void ToScreenPixels(int id, int& x, int& y) {
-    (void)id;
-    (void)x;
-    (void)y;
-  }
+  // The program's density in dots per inch (96 at 100 %): the desktop's, read once when the
+  // display is made (the headless display starts at 96). Every size the program lays out and
+  // draws follows it; the display shows the program's pixels one to one.
+  virtual int Dpi() = 0;
+  // Another density for what comes next (the dialog manager lowers it when the program's
+  // window would not fit the screen at the desktop's); 96 to density::kMaxDpi.
+  virtual void SetDpi(int dpi) = 0;
   virtual void WarpPointer(int x, int y) = 0;
   // Waits for the next event until deadlineMs on NowMs()'s clock (deadlineMs < 0: no deadline).
   // Returns false when the deadline came first.

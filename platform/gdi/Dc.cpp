@@ -297,12 +297,17 @@ BOOL WINAPI RestoreDC(HDC hdc, int saved) {
   return TRUE;
 }
 
+int gdi::ScreenDpi() {
+  display::Display* d = display::Current();
+  return d ? d->Dpi() : 96;
+}
+
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
   Dc* dc = Lookup<Dc>(hdc);
   if (dc == nullptr) return 0;
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY: return gdi::ScreenDpi();
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case HORZRES:

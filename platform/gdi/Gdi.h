@@ -38,6 +38,10 @@ bool IconImage(HICON icon, display::Image* out);
 // True while the handle names a live icon or cursor.
 bool IsIcon(HICON icon);
 
+// The program's density in dots per inch (the display's; 96 without one): LOGPIXELSX and
+// LOGPIXELSY of every DC, the stock fonts' sizes and the system icons' follow it.
+int ScreenDpi();
+
 // Live objects of one kind (OBJ_PEN, OBJ_BRUSH, OBJ_DC, OBJ_MEMDC, OBJ_FONT, OBJ_BITMAP, or
 // kObjIcon for icons and cursors); stock and system objects are not counted. 0: all kinds.
 constexpr DWORD kObjIcon = 100;

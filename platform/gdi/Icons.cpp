@@ -81,7 +81,12 @@ HBITMAP BitmapFrom(const std::vector<uint32_t>& px, int width, int height, bool 
 
 struct SystemSet {
   HCURSOR cursors[4] = {};
-  std::vector<std::pair<uintptr_t, HICON>> icons;
+  struct SizedIcon {
+    uintptr_t id;
+    int side;
+    HICON icon;
+  };
+  std::vector<SizedIcon> icons;  // each at the sides it was asked at
 };
 
 SystemSet& Systems() {
@@ -116,13 +121,15 @@ HCURSOR SystemCursor(LPCSTR idc) {
 
 HICON SystemIcon(LPCSTR idi) {
   uintptr_t id = reinterpret_cast<uintptr_t>(idi);
+  // The system's icon size at the program's density (SM_CXICON).
+  const int side = MulDiv(32, ScreenDpi(), 96);
   SystemSet& set = Systems();
   for (auto& entry : set.icons)
-    if (entry.first == id) return entry.second;
-  std::unique_ptr<Icon> icon = MakeSystemIcon(id);
+    if (entry.id == id && entry.side == side) return entry.icon;
+  std::unique_ptr<Icon> icon = MakeSystemIcon(id, side);
   if (!icon) return nullptr;
   HICON h = InsertSystem(std::move(icon));
-  set.icons.emplace_back(id, h);
+  set.icons.push_back(SystemSet::SizedIcon{id, side, h});
   return h;
 }
 

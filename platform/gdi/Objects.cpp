@@ -141,24 +141,50 @@ HGDIOBJ MakeStockPen(UINT style, COLORREF color) {
   return InsertStock(std::move(p));
 }
 
-HGDIOBJ MakeStockFont(LONG height, LONG weight, BYTE pitchFamily, const char* face) {
+// A stock font's height at 96 dpi; the object's own follows the density (StockFontsAt).
+struct StockFont {
+  int index;
+  LONG height;  // a cell height, or a character height when negative
+  LONG weight;
+  BYTE pitchFamily;
+  const char* face;
+};
+
+constexpr BYTE kFixedPitch = 1;
+constexpr BYTE kVariablePitch = 2;
+constexpr BYTE kFamilyModern = 0x30;
+
+const StockFont kStockFonts[] = {
+    {OEM_FIXED_FONT, 12, FW_NORMAL, kFixedPitch | kFamilyModern, "Terminal"},
+    {ANSI_FIXED_FONT, 12, FW_NORMAL, kFixedPitch | kFamilyModern, "Courier"},
+    {ANSI_VAR_FONT, 12, FW_NORMAL, kVariablePitch | FF_SWISS, "MS Sans Serif"},
+    {SYSTEM_FONT, 16, FW_BOLD, kVariablePitch | FF_SWISS, "System"},
+    {DEVICE_DEFAULT_FONT, 16, FW_BOLD, kVariablePitch | FF_SWISS, "System"},
+    {SYSTEM_FIXED_FONT, 16, FW_NORMAL, kFixedPitch | kFamilyModern, "Fixedsys"},
+    {DEFAULT_GUI_FONT, -11, FW_NORMAL, kVariablePitch | FF_SWISS, "MS Shell Dlg"},  // 8 points
+};
+
+// The height at a density: the GUI font is 8 points there, the others grow with it.
+LONG StockHeightAt(const StockFont& f, int dpi) {
+  if (f.index == DEFAULT_GUI_FONT) return -MulDiv(8, dpi, 72);
+  return MulDiv(f.height, dpi, 96);
+}
+
+HGDIOBJ MakeStockFont(const StockFont& stock, int dpi) {
   auto f = std::make_unique<Font>();
-  f->log.lfHeight = height;
-  f->log.lfWeight = weight;
-  f->log.lfPitchAndFamily = pitchFamily;
+  f->log.lfHeight = StockHeightAt(stock, dpi);
+  f->log.lfWeight = stock.weight;
+  f->log.lfPitchAndFamily = stock.pitchFamily;
   f->log.lfCharSet = ANSI_CHARSET;
-  std::strncpy(f->log.lfFaceName, face, LF_FACESIZE - 1);
+  std::strncpy(f->log.lfFaceName, stock.face, LF_FACESIZE - 1);
   return InsertStock(std::move(f));
 }
 
 struct StockSet {
   HGDIOBJ objects[DEFAULT_GUI_FONT + 1] = {};
   HBITMAP defaultBitmap = nullptr;
+  int fontDpi = 96;  // the density the stock fonts are sized for
 };
-
-constexpr BYTE kFixedPitch = 1;
-constexpr BYTE kVariablePitch = 2;
-constexpr BYTE kFamilyModern = 0x30;
 
 StockSet& Stocks() {
   static StockSet* set = [] {
@@ -172,14 +198,8 @@ StockSet& Stocks() {
     s->objects[WHITE_PEN] = MakeStockPen(PS_SOLID, RGB(255, 255, 255));
     s->objects[BLACK_PEN] = MakeStockPen(PS_SOLID, RGB(0, 0, 0));
     s->objects[NULL_PEN] = MakeStockPen(PS_NULL, 0);
-    s->objects[OEM_FIXED_FONT] = MakeStockFont(12, FW_NORMAL, kFixedPitch | kFamilyModern, "Terminal");
-    s->objects[ANSI_FIXED_FONT] = MakeStockFont(12, FW_NORMAL, kFixedPitch | kFamilyModern, "Courier");
-    s->objects[ANSI_VAR_FONT] = MakeStockFont(12, FW_NORMAL, kVariablePitch | FF_SWISS, "MS Sans Serif");
-    s->objects[SYSTEM_FONT] = MakeStockFont(16, FW_BOLD, kVariablePitch | FF_SWISS, "System");
-    s->objects[DEVICE_DEFAULT_FONT] = MakeStockFont(16, FW_BOLD, kVariablePitch | FF_SWISS, "System");
+    for (const StockFont& f : kStockFonts) s->objects[f.index] = MakeStockFont(f, s->fontDpi);
     s->objects[DEFAULT_PALETTE] = InsertStock(std::make_unique<Palette>());
-    s->objects[SYSTEM_FIXED_FONT] = MakeStockFont(16, FW_NORMAL, kFixedPitch | kFamilyModern, "Fixedsys");
-    s->objects[DEFAULT_GUI_FONT] = MakeStockFont(-11, FW_NORMAL, kVariablePitch | FF_SWISS, "MS Shell Dlg");
     auto bmp = std::make_unique<Bitmap>();
     bmp->width = bmp->height = 1;
     bmp->mono = true;
@@ -190,11 +210,23 @@ StockSet& Stocks() {
   return *set;
 }
 
+// The stock fonts keep their handles when the density changes; their sizes follow it.
+StockSet& StocksAtScreenDpi() {
+  StockSet& s = Stocks();
+  int dpi = ScreenDpi();
+  if (dpi != s.fontDpi) {
+    s.fontDpi = dpi;
+    for (const StockFont& f : kStockFonts)
+      if (Font* font = Lookup<Font>(s.objects[f.index])) font->log.lfHeight = StockHeightAt(f, dpi);
+  }
+  return s;
+}
+
 }  // namespace
 
 HGDIOBJ Stock(int index) {
   if (index < 0 || index > DEFAULT_GUI_FONT) return nullptr;
-  return Stocks().objects[index];
+  return StocksAtScreenDpi().objects[index];
 }
 
 HBITMAP DefaultBitmap() { return Stocks().defaultBitmap; }

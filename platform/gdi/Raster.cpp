@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gdi/Gdi.h"
 #include "gdi/Internal.h"
 
 namespace gdi {
@@ -300,29 +301,36 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
 BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rect) {
   Dc* dc = Lookup<Dc>(hdc);
   if (dc == nullptr || rect == nullptr) return FALSE;
-  const RECT& r = *rect;
-  if (r.left >= r.right || r.top >= r.bottom) return TRUE;
+  if (rect->left >= rect->right || rect->top >= rect->bottom) return TRUE;
+  long w0 = static_cast<long>(rect->right) - rect->left, h0 = static_cast<long>(rect->bottom) - rect->top;
+  if (w0 > 65536 || h0 > 65536) return FALSE;
   Target t = TargetOf(*dc);
   if (!t.valid()) return TRUE;
   POINT o = DeviceOffset(*dc);
-  // Every other pixel of the outline is inverted, starting with the top-left corner; each
-  // pixel is visited once so that corners are not inverted twice.
-  auto invert = [&](int lx, int ly) {
-    if (((lx - r.left) + (ly - r.top)) % 2 != 0) return;
-    int dx = Sat(int64_t{lx} + o.x), dy = Sat(int64_t{ly} + o.y);
-    if (dx < 0 || dy < 0 || dx >= t.width || dy >= t.height || !ClipOf(*dc).Contains(dx, dy)) return;
-    uint32_t* p = t.row(dy) + dx;
-    *p = (*p ^ 0x00FFFFFF) & 0x00FFFFFF;
-  };
-  long w = static_cast<long>(r.right) - r.left, h = static_cast<long>(r.bottom) - r.top;
-  if (w > 65536 || h > 65536) return FALSE;
-  for (int x = r.left; x < r.right; ++x) {
-    invert(x, r.top);
-    if (h > 1) invert(x, r.bottom - 1);
-  }
-  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-    invert(r.left, y);
-    if (w > 1) invert(r.right - 1, y);
+  // The outline is a pixel wide at 96 dpi and grows by whole pixels with the density (two at
+  // 192), so that it stays as visible as the text it frames: rings inside one another.
+  const int thickness = std::max(1, gdi::ScreenDpi() / 96);
+  for (int ring = 0; ring < thickness; ++ring) {
+    const RECT r{rect->left + ring, rect->top + ring, rect->right - ring, rect->bottom - ring};
+    if (r.left >= r.right || r.top >= r.bottom) break;
+    // Every other pixel of the outline is inverted, starting with the top-left corner; each
+    // pixel is visited once so that corners are not inverted twice.
+    auto invert = [&](int lx, int ly) {
+      if (((lx - r.left) + (ly - r.top)) % 2 != 0) return;
+      int dx = Sat(int64_t{lx} + o.x), dy = Sat(int64_t{ly} + o.y);
+      if (dx < 0 || dy < 0 || dx >= t.width || dy >= t.height || !ClipOf(*dc).Contains(dx, dy)) return;
+      uint32_t* p = t.row(dy) + dx;
+      *p = (*p ^ 0x00FFFFFF) & 0x00FFFFFF;
+    };
+    long w = static_cast<long>(r.right) - r.left, h = static_cast<long>(r.bottom) - r.top;
+    for (int x = r.left; x < r.right; ++x) {
+      invert(x, r.top);
+      if (h > 1) invert(x, r.bottom - 1);
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+      invert(r.left, y);
+      if (w > 1) invert(r.right - 1, y);
+    }
   }
   return TRUE;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace gdi {
 namespace detail {
@@ -155,20 +156,27 @@ std::unique_ptr<Icon> CursorFrom(const Art& a, int hotX, int hotY, display::Syst
 // ------------------------------------------------------------------------------------
 using Shape = std::function<bool(double x, double y)>;
 
+// The shapes are drawn on a grid of kSize x kSize; a canvas of another side samples them there.
 struct Canvas {
+  explicit Canvas(int side) : side(side), r(Area()), g(Area()), b(Area()), a(Area()) {}
+
   // Straight ARGB accumulated as premultiplied floats.
-  double r[kSize * kSize] = {}, g[kSize * kSize] = {}, b[kSize * kSize] = {}, a[kSize * kSize] = {};
+  int side;
+  std::vector<double> r, g, b, a;
+
+  size_t Area() const { return static_cast<size_t>(side) * static_cast<size_t>(side); }
 
   void Paint(const Shape& inside, uint32_t rgb) {
     const double cr = ((rgb >> 16) & 0xFF) / 255.0, cg = ((rgb >> 8) & 0xFF) / 255.0, cb = (rgb & 0xFF) / 255.0;
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
+    const double grid = static_cast<double>(kSize) / side;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
         int hits = 0;
         for (int j = 0; j < 4; ++j)
-          for (int i = 0; i < 4; ++i) hits += inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) ? 1 : 0;
+          for (int i = 0; i < 4; ++i) hits += inside((x + (i + 0.5) / 4) * grid, (y + (j + 0.5) / 4) * grid) ? 1 : 0;
         if (hits == 0) continue;
         double cov = hits / 16.0;
-        int k = y * kSize + x;
+        size_t k = static_cast<size_t>(y) * side + x;
         r[k] = cr * cov + r[k] * (1 - cov);
         g[k] = cg * cov + g[k] * (1 - cov);
         b[k] = cb * cov + b[k] * (1 - cov);
@@ -179,18 +187,18 @@ struct Canvas {
   std::unique_ptr<Icon> ToIcon() const {
     auto icon = std::make_unique<Icon>();
     icon->isIcon = true;
-    icon->width = icon->height = kSize;
-    icon->hotX = icon->hotY = kSize / 2;
+    icon->width = icon->height = side;
+    icon->hotX = icon->hotY = side / 2;
     icon->hasAlpha = true;
-    icon->color.resize(kSize * kSize);
-    icon->mask.resize(kSize * kSize);
-    for (int k = 0; k < kSize * kSize; ++k) {
+    icon->color.resize(Area());
+    icon->mask.resize(Area());
+    for (size_t k = 0; k < Area(); ++k) {
       auto to8 = [&](double v) { return static_cast<uint32_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255)); };
       uint32_t alpha = to8(a[k]);
       uint32_t rr = a[k] > 0 ? to8(r[k] / a[k]) : 0, gg = a[k] > 0 ? to8(g[k] / a[k]) : 0,
                bb = a[k] > 0 ? to8(b[k] / a[k]) : 0;
-      icon->color[static_cast<size_t>(k)] = (alpha << 24) | (rr << 16) | (gg << 8) | bb;
-      icon->mask[static_cast<size_t>(k)] = alpha >= 128 ? 0 : 0x00FFFFFF;
+      icon->color[k] = (alpha << 24) | (rr << 16) | (gg << 8) | bb;
+      icon->mask[k] = alpha >= 128 ? 0 : 0x00FFFFFF;
     }
     return icon;
   }
@@ -238,8 +246,8 @@ Shape Arc(double cx, double cy, double radius, double halfWidth, double fromDeg,
   };
 }
 
-std::unique_ptr<Icon> ErrorIcon() {
-  Canvas c;
+std::unique_ptr<Icon> ErrorIcon(int side) {
+  Canvas c(side);
   c.Paint(Disc(16, 16, 15), 0x800000);
   c.Paint(Disc(16, 16, 13.8), 0xE02020);
   c.Paint(Segment(10.5, 10.5, 21.5, 21.5, 2.0), 0xFFFFFF);
@@ -247,8 +255,8 @@ std::unique_ptr<Icon> ErrorIcon() {
   return c.ToIcon();
 }
 
-std::unique_ptr<Icon> WarningIcon() {
-  Canvas c;
+std::unique_ptr<Icon> WarningIcon(int side) {
+  Canvas c(side);
   c.Paint(Triangle(16, 1.5, 30.5, 28.5, 1.5, 28.5), 0x000000);
   c.Paint(Triangle(16, 4.2, 28.2, 27.2, 3.8, 27.2), 0xFFD800);
   c.Paint(Segment(16, 10.5, 16, 19.5, 1.7), 0x000000);
@@ -256,8 +264,8 @@ std::unique_ptr<Icon> WarningIcon() {
   return c.ToIcon();
 }
 
-std::unique_ptr<Icon> InformationIcon() {
-  Canvas c;
+std::unique_ptr<Icon> InformationIcon(int side) {
+  Canvas c(side);
   c.Paint(Disc(16, 16, 15), 0x103880);
   c.Paint(Disc(16, 16, 13.8), 0x2F6FD0);
   c.Paint(Disc(16, 9, 2.2), 0xFFFFFF);
@@ -267,8 +275,8 @@ std::unique_ptr<Icon> InformationIcon() {
   return c.ToIcon();
 }
 
-std::unique_ptr<Icon> QuestionIcon() {
-  Canvas c;
+std::unique_ptr<Icon> QuestionIcon(int side) {
+  Canvas c(side);
   c.Paint(Disc(16, 16, 15), 0x103880);
   c.Paint(Disc(16, 16, 13.8), 0x2F6FD0);
   c.Paint(Arc(16, 12, 4.8, 1.7, 150, 90), 0xFFFFFF);
@@ -277,8 +285,8 @@ std::unique_ptr<Icon> QuestionIcon() {
   return c.ToIcon();
 }
 
-std::unique_ptr<Icon> ApplicationIcon() {
-  Canvas c;
+std::unique_ptr<Icon> ApplicationIcon(int side) {
+  Canvas c(side);
   c.Paint(Box(2, 4, 30, 28), 0x000000);
   c.Paint(Box(3, 5, 29, 27), 0xFFFFFF);
   c.Paint(Box(3, 5, 29, 10), 0x000080);
@@ -304,14 +312,15 @@ std::unique_ptr<Icon> MakeSystemCursor(display::SystemCursor kind) {
   return nullptr;
 }
 
-std::unique_ptr<Icon> MakeSystemIcon(uintptr_t id) {
+std::unique_ptr<Icon> MakeSystemIcon(uintptr_t id, int side) {
+  if (side < 1 || side > 256) return nullptr;
   switch (id) {
-    case 32512: return ApplicationIcon();  // IDI_APPLICATION
-    case 32513: return ErrorIcon();        // IDI_HAND / IDI_ERROR
-    case 32514: return QuestionIcon();     // IDI_QUESTION
-    case 32515: return WarningIcon();      // IDI_EXCLAMATION / IDI_WARNING
-    case 32516: return InformationIcon();  // IDI_ASTERISK / IDI_INFORMATION
-    case 32517: return ApplicationIcon();  // IDI_WINLOGO
+    case 32512: return ApplicationIcon(side);  // IDI_APPLICATION
+    case 32513: return ErrorIcon(side);        // IDI_HAND / IDI_ERROR
+    case 32514: return QuestionIcon(side);     // IDI_QUESTION
+    case 32515: return WarningIcon(side);      // IDI_EXCLAMATION / IDI_WARNING
+    case 32516: return InformationIcon(side);  // IDI_ASTERISK / IDI_INFORMATION
+    case 32517: return ApplicationIcon(side);  // IDI_WINLOGO
     default: return nullptr;
   }
 }

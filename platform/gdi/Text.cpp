@@ -86,20 +86,27 @@ struct Match {
 // programs name (Tahoma, MS Sans Serif, MS Shell Dlg...) were laid out close to. The bitmap
 // face of the classic dialogs sets its 8-point texts about an eighth narrower than Arial
 // does, and templates fit their controls to it to the pixel: for its names the face is drawn
-// narrowed by that much, so that the texts keep to their lines. Italics are slanted from the
-// upright faces.
+// narrowed by that much, so that the texts keep to their lines. Its sizes for denser screens
+// are less narrow, about a twentieth: a dialog of that face has base units of 6, 9 and 12
+// pixels at 96, 144 and 192 dpi (as the Windows program's come out there), and its texts keep
+// to the controls laid out in them at every density. Italics are slanted from the upright
+// faces.
 constexpr const char* kCarriedFamily = "Liberation Sans";
 
 struct Narrowed {
   const char* face;
-  double widthScale;
+  double widthScale;       // up to the 8-point size at 96 dpi
+  double denseWidthScale;  // the larger sizes
 };
 
 constexpr double kBitmapSansWidth = 0.88;
+constexpr double kBitmapSansDenseWidth = 0.95;
+constexpr int kBitmapSansEm = 11;    // 8 points at 96 dpi, in pixels of the em
+constexpr int kBitmapSansCell = 13;  // the same as a cell height
 
 const Narrowed kNarrowed[] = {
-    {"MS Sans Serif", kBitmapSansWidth},
-    {"MS Shell Dlg", kBitmapSansWidth},
+    {"MS Sans Serif", kBitmapSansWidth, kBitmapSansDenseWidth},
+    {"MS Shell Dlg", kBitmapSansWidth, kBitmapSansDenseWidth},
 };
 
 void FindFont(const LOGFONTA& lf, Match* m) {
@@ -109,8 +116,9 @@ void FindFont(const LOGFONTA& lf, Match* m) {
   m->data = m->bold ? welcome_face_sans_bold : welcome_face_sans_regular;
   m->size = static_cast<size_t>(m->bold ? welcome_face_sans_bold_end - welcome_face_sans_bold
                                         : welcome_face_sans_regular_end - welcome_face_sans_regular);
+  const bool small = lf.lfHeight < 0 ? -lf.lfHeight <= kBitmapSansEm : lf.lfHeight <= kBitmapSansCell;
   for (const Narrowed& n : kNarrowed)
-    if (strcasecmp(face, n.face) == 0) m->widthScale = n.widthScale;
+    if (strcasecmp(face, n.face) == 0) m->widthScale = small ? n.widthScale : n.denseWidthScale;
 }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }

@@ -289,21 +289,26 @@ int WINAPI GetSystemMetrics(int index) {
       if (display::Display* d = Disp()) d->GetScreenSize(w, h);
       return index == SM_CXSCREEN ? w : h;
     }
-    case SM_CYCAPTION: return 18;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER: return 1;  // one pixel at every density
+  }
+  // The rest are sizes at 96 dpi that grow with the density, as the system's do.
+  int at96 = 0;
+  switch (index) {
+    case SM_CYCAPTION: at96 = 18; break;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME: at96 = 3; break;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
+    case SM_CYCURSOR: at96 = 32; break;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
+    case SM_CYSMICON: at96 = 16; break;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK: at96 = 4; break;
+    default: return 0;
   }
-  return 0;
+  return MulDiv(at96, gdi::ScreenDpi(), 96);
 }
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT, LPVOID pvParam, UINT) {

@@ -429,23 +429,6 @@ BOOL WINAPI BringWindowToTop(HWND hWnd) {
   return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-namespace user {
-
-BOOL ScreenPixelsRect(HWND hwnd, RECT* rect) {
-  if (!rect || !GetWindowRect(hwnd, rect)) return FALSE;
-  Window* root = W(RootOf(hwnd));
-  display::Display* d = Disp();
-  if (root && root->displayId != 0 && d) {
-    int left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
-    d->ToScreenPixels(root->displayId, left, top);
-    d->ToScreenPixels(root->displayId, right, bottom);
-    *rect = RECT{left, top, right, bottom};
-  }
-  return TRUE;
-}
-
-}  // namespace user
-
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT rect) {
   if (!rect) return FALSE;
   if (IsDesktop(hWnd)) {

@@ -12,8 +12,4 @@ namespace user {
 // long as the input and the timers allow. Null removes it.
 void SetBeforeWaitHook(int (*hook)());
 
-// The window's rectangle (GetWindowRect's) in the screen's own pixels, which differ from the
-// program's where the display scales it for a dense desktop. FALSE for no window.
-BOOL ScreenPixelsRect(HWND hwnd, RECT* rect);
-
 }  // namespace user

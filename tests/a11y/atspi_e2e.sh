@@ -3,10 +3,10 @@
 # desktop's accessibility turned on as a desktop's settings do (org.a11y.Status.IsEnabled,
 # which starts at-spi2-core's bus launcher), the staged menu started, and a client of the
 # accessibility bus (atspi_client.py, libatspi through pyatspi) that reads the tree, follows
-# Tab's focus events and takes the default actions, whose effects are checked here. With
-# "dense", the desktop is at 200 % (Xft.dpi 192): the display shows each of the program's
-# pixels as 2 x 2, and the extents a reader gets are the screen's own pixels.
-#   atspi_e2e.sh BUILD_DIR [dense]
+# Tab's focus events and takes the default actions, whose effects are checked here. With a
+# density (144, 192: a desktop at 150 % or 200 %, Xft.dpi), the menu is laid out and drawn at
+# it, and the extents a reader gets are the screen's pixels of that layout.
+#   atspi_e2e.sh BUILD_DIR [DPI]
 set -uo pipefail
 # The session is the test's own: the bus launcher puts the accessibility bus's socket in a
 # runtime folder of the test's (in ~/.cache otherwise, one path for every session without a
@@ -33,11 +33,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-factor=1
-if [ "${2:-}" = dense ]; then
-  factor=2
+dpi=${2:-96}
+if [ "$dpi" != 96 ]; then
   start_xvfb 2560x1600x24
-  echo 'Xft.dpi: 192' | xrdb -merge
+  echo "Xft.dpi: $dpi" | xrdb -merge
 else
   start_xvfb 1024x768x24
 fi
@@ -46,9 +45,9 @@ unset WELCOME_HEADLESS WELCOME_SCALE GDK_SCALE
 
 # The desktop turns accessibility on: the bus launcher, started by the session bus for this
 # call, keeps the setting and gives the accessibility bus's address to whoever asks.
-# The dense run turns it on as a screen reader does when it starts (ScreenReaderEnabled).
+# The dense runs turn it on as a screen reader does when it starts (ScreenReaderEnabled).
 setting=IsEnabled
-[ "$factor" = 2 ] && setting=ScreenReaderEnabled
+[ "$dpi" != 96 ] && setting=ScreenReaderEnabled
 /usr/bin/python3 - "$setting" <<'EOS'
 import sys
 import dbus
@@ -66,10 +65,10 @@ if ! find_window "$menu_pid"; then
 fi
 check "the menu has the keyboard" wait_for_focus "$window"
 client_rect "$window"
-read_layout  # control rectangles in client pixels; "Close" is IDCANCEL, 2
+read_layout "$dpi"  # control rectangles in client pixels at the density; "Close" is IDCANCEL, 2
+check "the window is the dialog's size at $dpi dpi (${win_w}x${win_h})" test "$win_w" = "$client_w" -a "$win_h" = "$client_h"
 
-/usr/bin/python3 "$here/atspi_client.py" $((win_x + factor * left[2])) $((win_y + factor * top[2])) \
-  $((factor * width[2])) $((factor * height[2]))
+/usr/bin/python3 "$here/atspi_client.py" $((win_x + left[2])) $((win_y + top[2])) "${width[2]}" "${height[2]}"
 client_failures=$?
 check "the reader's checks pass ($client_failures failed)" test "$client_failures" = 0
 

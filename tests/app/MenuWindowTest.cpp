@@ -123,35 +123,152 @@ TEST_F(MenuWindowTest, TheTitlesGetTheBoldTitleFontAndTheHiddenGroupStaysHidden)
 
 // A text static wraps at word breaks and its lines below the first fall outside the control:
 // every shown text of the menu must fit on its one line in the font it is drawn with.
+// `withLink` false leaves the link out: its control fits its text at 96 dpi only (one or two
+// pixels short at 144 and 192, ten at 120), as the template sizes it to that text's pixel.
+void ExpectEveryShownTextFits(CMenuDialog& dlg, bool withLink = true) {
+  int checked = 0;
+  for (HWND child = ::GetWindow(dlg.GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char cls[32] = "", text[256] = "";
+    ::GetClassNameA(child, cls, sizeof(cls));
+    ::GetWindowTextA(child, text, sizeof(text));
+    if (std::strcmp(cls, "Static") != 0 || text[0] == '\0' || !::IsWindowVisible(child)) continue;
+    if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_LEFT) continue;
+    if (!withLink && ::GetDlgCtrlID(child) == IDC_LINK) continue;
+    RECT rc;
+    ::GetClientRect(child, &rc);
+    HDC dc = ::GetDC(child);
+    HGDIOBJ old = ::SelectObject(dc, (HFONT)::SendMessageA(child, WM_GETFONT, 0, 0));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc, text, (int)std::strlen(text), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(child, dc);
+    EXPECT_LE(size.cx, rc.right) << text;
+    EXPECT_LE(size.cy, rc.bottom) << text;
+    ++checked;
+  }
+  EXPECT_EQ(checked, withLink ? 11 : 10);  // four shown titles, six description lines, the link
+}
+
 TEST_F(MenuWindowTest, EveryShownTextFitsItsControlOnOneLine) {
-  WithMenu([](CMenuDialog& dlg) {
-    int checked = 0;
-    for (HWND child = ::GetWindow(dlg.GetSafeHwnd(), GW_CHILD); child != NULL;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-      char cls[32] = "", text[256] = "";
-      ::GetClassNameA(child, cls, sizeof(cls));
-      ::GetWindowTextA(child, text, sizeof(text));
-      if (std::strcmp(cls, "Static") != 0 || text[0] == '\0' || !::IsWindowVisible(child)) continue;
-      if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_LEFT) continue;
-      RECT rc;
-      ::GetClientRect(child, &rc);
-      HDC dc = ::GetDC(child);
-      HGDIOBJ old = ::SelectObject(dc, (HFONT)::SendMessageA(child, WM_GETFONT, 0, 0));
-      SIZE size = {};
-      ::GetTextExtentPoint32A(dc, text, (int)std::strlen(text), &size);
-      ::SelectObject(dc, old);
-      ::ReleaseDC(child, dc);
-      EXPECT_LE(size.cx, rc.right) << text;
-      EXPECT_LE(size.cy, rc.bottom) << text;
-      ++checked;
-    }
-    EXPECT_EQ(checked, 11);  // four shown titles, six description lines, the link
-  });
+  WithMenu([](CMenuDialog& dlg) { ExpectEveryShownTextFits(dlg); });
 }
 
 TEST_F(MenuWindowTest, TheKeyboardFocusStartsOnClose) {
   WithMenu([](CMenuDialog& dlg) { EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.GetSafeHwnd(), IDCANCEL)); });
 }
+
+// On a desktop of another density the menu is laid out and drawn there, as on Windows: the
+// template's dialog units map through the dialog font made at that density, and the menu's
+// own sizes (title font, button sides, icons) grow by dpi / 96.
+class MenuDensityTest : public MenuWindowTest {
+ protected:
+  // A screen large enough for the menu at every density of the table; the display is made
+  // anew, at 96, for the next test.
+  void SetUp() override {
+    MenuWindowTest::SetUp();
+    display::UseHeadless(2560, 1600);
+  }
+  void TearDown() override {
+    MenuWindowTest::TearDown();
+    display::Reset();
+  }
+  // The menu's client size at a density.
+  CSize ClientAt(int dpi) {
+    headless::SetDpi(dpi);
+    CSize size;
+    WithMenu([&](CMenuDialog& dlg) {
+      CRect client;
+      dlg.GetClientRect(&client);
+      size = client.Size();
+    });
+    return size;
+  }
+};
+
+TEST_F(MenuDensityTest, AtEachDensityTheMenuIsLaidOutInItsUnitsAndDrawnAtItsSizes) {
+  const CSize at96 = ClientAt(96);
+  for (int dpi : {96, 120, 144, 168, 192, 240}) {
+    SCOPED_TRACE(dpi);
+    headless::SetDpi(dpi);
+    WithMenu([&](CMenuDialog& dlg) {
+      HDC screen = ::GetDC(NULL);
+      EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSX), dpi);
+      EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), dpi);
+      // The dialog font: 8 points at the density; the base units are its metrics.
+      LOGFONT dialogFont;
+      ASSERT_EQ(::GetObjectA((HFONT)dlg.SendMessage(WM_GETFONT), sizeof(dialogFont), &dialogFont), (int)sizeof(dialogFont));
+      EXPECT_EQ(dialogFont.lfHeight, -::MulDiv(8, dpi, 72));
+      HGDIOBJ old = ::SelectObject(screen, (HFONT)dlg.SendMessage(WM_GETFONT));
+      TEXTMETRICA tm;
+      ASSERT_TRUE(::GetTextMetricsA(screen, &tm));
+      ::SelectObject(screen, old);
+      ::ReleaseDC(NULL, screen);
+      EXPECT_EQ(DialogUnits(dlg, 0, 0, 4, 8).Height(), tm.tmHeight) << "eight vertical units are the font's height";
+      // The client area is the template's 352 x 226 units; the units are whole pixels, those
+      // of 96 dpi grown by dpi / 96 within one, and so is the client area.
+      CRect client, units = DialogUnits(dlg, 0, 0, 352, 226), unit = DialogUnits(dlg, 0, 0, 4, 8);
+      dlg.GetClientRect(&client);
+      EXPECT_EQ(client.Size(), units.Size());
+      EXPECT_NEAR(unit.Width(), 6.0 * dpi / 96, 1.0);
+      EXPECT_NEAR(unit.Height(), 12.0 * dpi / 96, 1.0);
+      EXPECT_NEAR(client.Width(), at96.cx * dpi / 96.0, 352 / 4.0 + 1);
+      EXPECT_NEAR(client.Height(), at96.cy * dpi / 96.0, 226 / 8.0 + 1);
+      // The menu's own sizes, scaled once from 96.
+      LOGFONT title;
+      ASSERT_EQ(::GetObjectA((HFONT)dlg.m_titleFont.GetSafeHandle(), sizeof(title), &title), (int)sizeof(title));
+      EXPECT_EQ(title.lfHeight, ::MulDiv(20, dpi, 96));
+      for (const ButtonRow& row : kButtons) {
+        CIconButton& button = dlg.*row.member;
+        CRect rect = RectInDialog(dlg, button), corner = DialogUnits(dlg, row.x, row.y, 0, 0);
+        EXPECT_EQ(rect.TopLeft(), corner.TopLeft()) << row.id;
+        EXPECT_EQ(rect.Width(), ::MulDiv(row.side, dpi, 96)) << row.id;
+        EXPECT_EQ(button.GetIconWidth(), ::MulDiv(row.iconSize, dpi, 96)) << row.id;
+        EXPECT_EQ(button.GetIconHeight(), ::MulDiv(row.iconSize, dpi, 96)) << row.id;
+      }
+      // The system's sizes that follow the density: its icons and cursors.
+      EXPECT_EQ(::GetSystemMetrics(SM_CXICON), ::MulDiv(32, dpi, 96));
+      EXPECT_EQ(::GetSystemMetrics(SM_CXSMICON), ::MulDiv(16, dpi, 96));
+      EXPECT_EQ(::GetSystemMetrics(SM_CYCURSOR), ::MulDiv(32, dpi, 96));
+      ICONINFO info = {};
+      ASSERT_TRUE(::GetIconInfo(dlg.m_buttonProduct.GetCursorHandle(), &info));
+      BITMAP mask = {};
+      ::GetObjectA(info.hbmMask, sizeof(mask), &mask);
+      // The button loads its cursor without a size, which is the resource's own (32 x 32) at
+      // every density, as the documented LoadImage and the system under Wine give it.
+      EXPECT_EQ(mask.bmWidth, 32);
+      if (info.hbmMask) ::DeleteObject(info.hbmMask);
+      if (info.hbmColor) ::DeleteObject(info.hbmColor);
+      ExpectEveryShownTextFits(dlg, dpi == 96);
+    });
+  }
+}
+
+// A density at which the window would not fit the screen's work area is lowered until it
+// fits: on a 1024 x 768 screen set to 200 % the menu comes up whole, at the densest size that
+// fits, and the program's density questions answer that density.
+TEST_F(MenuDensityTest, ADensityTooLargeForTheScreenIsLoweredUntilTheWindowFits) {
+  display::UseHeadless(1024, 768);
+  headless::SetDpi(192);
+  WithMenu([](CMenuDialog& dlg) {
+    CRect window, work;
+    dlg.GetWindowRect(&window);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    HDC screen = ::GetDC(NULL);
+    int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(NULL, screen);
+    EXPECT_LT(dpi, 192);
+    EXPECT_GT(dpi, 144) << "lowered no further than it must";
+    EXPECT_LE(window.Width(), work.Width());
+    EXPECT_LE(window.Height(), work.Height());
+    EXPECT_GE(window.left, work.left);
+    EXPECT_GE(window.top, work.top);
+    EXPECT_GT(window.Width(), ::MulDiv(528, 144, 96)) << window.Width();
+    LOGFONT title;
+    ASSERT_EQ(::GetObjectA((HFONT)dlg.m_titleFont.GetSafeHandle(), sizeof(title), &title), (int)sizeof(title));
+    EXPECT_EQ(title.lfHeight, ::MulDiv(20, dpi, 96)) << "the menu scales by the lowered density";
+  });
+}
+
 
 // Erases the dialog, resized to a client area of w x h, into a memory bitmap and compares
 // each pixel with the picture's pixel that the stretch maps there.

@@ -48,11 +48,11 @@ EOS
 # Control rectangles in client pixels, from the same program on the headless display: the
 # arrays left, top, width and height by control id, and client_w, client_h.
 declare -A left top width height
-read_layout() {
+read_layout() {  # read_layout [DPI]: the layout at that density (96 when not given)
   while read -r id l t w h; do
     if [ "$id" = client ]; then client_w=$l; client_h=$t; continue; fi
     left[$id]=$l; top[$id]=$t; width[$id]=$w; height[$id]=$h
-  done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --layout)
+  done < <(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --dpi "${1:-96}" --layout)
 }
 
 # The program started last ($menu_pid): its exit status, or 124 when it does not end within

@@ -1,7 +1,7 @@
 // welcome-snapshot OUTDIR: runs the menu program on the headless display, walks it through
 // what a user sees (at rest, each visible button hovered and pressed, the link hovered, the
 // failure box of a launch that the shell refuses, the keyboard's focus on the first button
-// and on the link, also at twice the scale), writes a PNG of each, and exits. Between
+// and on the link), writes a PNG of each, and exits. Between
 // two steps the test clock runs on for a while, so that the timers of what the last step
 // changed (the link polls the pointer every 40 ms) have fired and each picture shows what
 // stays on the screen.
@@ -9,11 +9,14 @@
 // welcome-snapshot --layout: prints the client size and the visible controls' rectangles in
 // client pixels ("id left top width height"), for the end-to-end tests that drive the real
 // program under X.
+// --dpi N before any of these: the menu at that density (96 to 480), as on a desktop set to
+// it (the screen is as many times larger as the density is).
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +32,7 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1024;
+constexpr int kScreenWidth = 1024;  // at 96 dpi
 constexpr int kScreenHeight = 768;
 // How long the menu runs on its own after each step: several ticks of the link's pointer
 // poll, and less than the initial delay of a tooltip.
@@ -39,6 +42,9 @@ constexpr int kTabsFromProductToLink = 4;
 
 std::string g_outDir;
 int g_failures = 0;
+int g_dpi = 96;
+
+int AtDpi(int at96) { return ::MulDiv(at96, g_dpi, 96); }
 
 int WindowIdByTitle(const std::string& title) {
   int found = 0;
@@ -62,7 +68,7 @@ void Save(const std::string& name, bool wholeScreen) {
 // with a title framed as a desktop frames it (a border and a caption bar with the window's
 // icon, its title and a close box), and the pointer drawn where it rests. The program draws
 // only the client areas; the frame stands for the desktop's.
-constexpr int kBorder = 3;
+constexpr int kBorder = 3;    // at 96 dpi, as the frame's other sizes
 constexpr int kCaption = 22;
 
 struct Picture {
@@ -112,7 +118,7 @@ void DrawTitle(Picture& picture, const std::string& title, int sx, int sy, int w
   HDC dc = gdi::CreateSurfaceDC(&surface, 0, 0, &area, 1);
   if (dc == NULL) return;
   LOGFONTA lf = {};
-  lf.lfHeight = -12;
+  lf.lfHeight = -AtDpi(12);
   lf.lfWeight = FW_BOLD;
   std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Tahoma");
   HFONT font = ::CreateFontIndirectA(&lf);
@@ -129,7 +135,8 @@ void DrawFrame(Picture& picture, int id, int x, int y, int w, int h) {
   const uint32_t face = Rgb(::GetSysColor(COLOR_BTNFACE)), light = Rgb(::GetSysColor(COLOR_BTNHIGHLIGHT));
   const uint32_t shadow = Rgb(::GetSysColor(COLOR_BTNSHADOW)), dark = Rgb(::GetSysColor(COLOR_3DDKSHADOW));
   const COLORREF caption = ::GetSysColor(COLOR_ACTIVECAPTION);
-  const int fx = x - kBorder, fy = y - kBorder - kCaption, fw = w + 2 * kBorder, fh = h + 2 * kBorder + kCaption;
+  const int border = AtDpi(kBorder), captionH = AtDpi(kCaption);
+  const int fx = x - border, fy = y - border - captionH, fw = w + 2 * border, fh = h + 2 * border + captionH;
   picture.Fill(fx, fy, fw, fh, face);
   picture.Fill(fx, fy, fw, 1, light);
   picture.Fill(fx, fy, 1, fh, light);
@@ -137,41 +144,31 @@ void DrawFrame(Picture& picture, int id, int x, int y, int w, int h) {
   picture.Fill(fx + fw - 1, fy, 1, fh, dark);
   picture.Fill(fx + 1, fy + fh - 2, fw - 2, 1, shadow);
   picture.Fill(fx + fw - 2, fy + 1, 1, fh - 2, shadow);
-  const int cy = y - kCaption, ch = kCaption - 1;
+  const int cy = y - captionH, ch = captionH - 1;
   picture.Fill(x, cy, w, ch, Rgb(caption));
-  int textLeft = x + 4;
+  int textLeft = x + AtDpi(4);
   display::Image icon;
   if (headless::WindowIcon(id, &icon)) {
-    picture.Blend(icon, x + 3, cy + (ch - 16) / 2, 16, 16);
-    textLeft = x + 23;
+    const int side = AtDpi(16);
+    picture.Blend(icon, x + AtDpi(3), cy + (ch - side) / 2, side, side);
+    textLeft = x + AtDpi(23);
   }
   // The close box: a raised square with a cross.
-  const int bs = ch - 4, bx = x + w - bs - 2, by = cy + 2;
+  const int bs = ch - AtDpi(4), bx = x + w - bs - AtDpi(2), by = cy + AtDpi(2);
   picture.Fill(bx, by, bs, bs, face);
   picture.Fill(bx, by, bs, 1, light);
   picture.Fill(bx, by, 1, bs, light);
   picture.Fill(bx, by + bs - 1, bs, 1, dark);
   picture.Fill(bx + bs - 1, by, 1, bs, dark);
-  for (int i = 4; i < bs - 5; ++i) {
-    picture.Fill(bx + i, by + i, 2, 1, 0);
-    picture.Fill(bx + bs - 2 - i, by + i, 2, 1, 0);
+  const int stroke = AtDpi(2);
+  for (int i = AtDpi(4); i < bs - AtDpi(5); ++i) {
+    picture.Fill(bx + i, by + i, stroke, 1, 0);
+    picture.Fill(bx + bs - stroke - i, by + i, stroke, 1, 0);
   }
-  DrawTitle(picture, headless::Title(id), textLeft, cy, bx - 4 - textLeft, ch);
+  DrawTitle(picture, headless::Title(id), textLeft, cy, bx - AtDpi(4) - textLeft, ch);
 }
 
-// Writes the picture with each pixel as a scale x scale block, as a desktop of that scale
-// shows the program's 96-dpi window.
-bool WriteScaled(const std::string& path, const Picture& picture, int scale) {
-  if (scale == 1) return headless::WritePng(path, picture.pixels.data(), picture.width, picture.height, picture.width);
-  const int w = picture.width * scale, h = picture.height * scale;
-  std::vector<uint32_t> big(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      big[static_cast<size_t>(y) * w + x] = picture.pixels[static_cast<size_t>(y / scale) * picture.width + x / scale];
-  return headless::WritePng(path, big.data(), w, h, w);
-}
-
-void SaveFramed(const std::string& name, int scale = 1) {
+void SaveFramed(const std::string& name) {
   std::string path = g_outDir + "/" + name + ".png";
   Picture picture;
   int mx = 0, my = 0, mw = 0, mh = 0;
@@ -179,10 +176,10 @@ void SaveFramed(const std::string& name, int scale = 1) {
   for (int id : headless::Windows())
     if (menu == 0 && headless::Title(id) == kMenuTitle) menu = id;
   headless::Geometry(menu, mx, my, mw, mh);
-  picture.left = mx - kBorder;
-  picture.top = my - kBorder - kCaption;
-  picture.width = mw + 2 * kBorder;
-  picture.height = mh + 2 * kBorder + kCaption;
+  picture.left = mx - AtDpi(kBorder);
+  picture.top = my - AtDpi(kBorder) - AtDpi(kCaption);
+  picture.width = mw + 2 * AtDpi(kBorder);
+  picture.height = mh + 2 * AtDpi(kBorder) + AtDpi(kCaption);
   picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
   for (int id : headless::Windows()) {
     int x = 0, y = 0, w = 0, h = 0;
@@ -196,7 +193,7 @@ void SaveFramed(const std::string& name, int scale = 1) {
   POINT pointer = {};
   if (headless::CursorImage(&cursor) && ::GetCursorPos(&pointer))
     picture.Blend(cursor, pointer.x - cursor.hotX, pointer.y - cursor.hotY, cursor.width, cursor.height);
-  if (!WriteScaled(path, picture, scale)) {
+  if (!headless::WritePng(path, picture.pixels.data(), picture.width, picture.height, picture.width)) {
     std::fprintf(stderr, "welcome-snapshot: cannot write %s\n", path.c_str());
     ++g_failures;
     return;
@@ -275,13 +272,11 @@ std::vector<std::function<void()>> Steps() {
   steps.push_back([] {
     Save("focus-product", false);
     SaveFramed("framed-focus-product");
-    SaveFramed("framed-focus-product-2x", 2);
   });
   for (int i = 0; i < kTabsFromProductToLink; ++i) steps.push_back([] { headless::Key(VK_TAB); });
   steps.push_back([] {
     Save("focus-link", false);
     SaveFramed("framed-focus-link");
-    SaveFramed("framed-focus-link-2x", 2);
   });
   steps.push_back([] { headless::Key(VK_ESCAPE); });
   return steps;
@@ -322,10 +317,22 @@ int FirstFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  display::UseHeadless(kScreenWidth, kScreenHeight);
-  if (argc > 1 && std::string(argv[1]) == "--layout") return PrintLayout();
-  if (argc > 1 && std::string(argv[1]) == "--first-frame") return FirstFrame();
-  g_outDir = argc > 1 ? argv[1] : "snapshots";
+  int arg = 1;
+  if (arg + 1 < argc && std::string(argv[arg]) == "--dpi") {
+    char* end = nullptr;
+    long dpi = std::strtol(argv[arg + 1], &end, 10);
+    if (end == argv[arg + 1] || *end != '\0' || dpi < 96 || dpi > 480) {
+      std::fprintf(stderr, "welcome-snapshot: --dpi takes a whole number from 96 to 480, not \"%s\"\n", argv[arg + 1]);
+      return 2;
+    }
+    g_dpi = static_cast<int>(dpi);
+    arg += 2;
+  }
+  display::UseHeadless(AtDpi(kScreenWidth), AtDpi(kScreenHeight));
+  headless::SetDpi(g_dpi);
+  if (arg < argc && std::string(argv[arg]) == "--layout") return PrintLayout();
+  if (arg < argc && std::string(argv[arg]) == "--first-frame") return FirstFrame();
+  g_outDir = arg < argc ? argv[arg] : "snapshots";
   mkdir(g_outDir.c_str(), 0755);
 
   std::vector<std::function<void()>> steps = Steps();

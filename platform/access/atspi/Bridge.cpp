@@ -504,14 +504,15 @@ std::vector<std::string> InterfacesOf(const Obj& obj) {
   return list;
 }
 
-// The control's rectangle in the coordinates a reader asks for.
+// The control's rectangle in the coordinates a reader asks for. The program draws at the
+// desktop's density, so its pixels are the screen's.
 RECT ExtentsOf(const Obj& obj, uint32_t coordType) {
   RECT r{0, 0, 0, 0};
   if (obj.kind != Kind::Top && obj.kind != Kind::Child) return r;
-  user::ScreenPixelsRect(obj.node.hwnd, &r);
+  ::GetWindowRect(obj.node.hwnd, &r);
   RECT origin{0, 0, 0, 0};
   if (coordType == kCoordWindow || (coordType == kCoordParent && obj.kind == Kind::Child)) {
-    user::ScreenPixelsRect(obj.top, &origin);
+    ::GetWindowRect(obj.top, &origin);
   }
   if (coordType != kCoordScreen) ::OffsetRect(&r, -origin.left, -origin.top);
   return r;

@@ -79,16 +79,11 @@ bool CursorImage(display::Image* image);
 bool WindowIcon(int windowId, display::Image* icon);
 bool IsMinimized(int windowId);
 bool MouseCaptured();
-// The desktop's scale (1 until asked): the screen shows each program pixel as a factor x
-// factor block, so it is factor times the size given to UseHeadless. Everything above stays
-// in the program's pixels; the calls below are the screen's.
-void SetScale(int factor);
-// A pointer move to the screen pixel (x, y), which the display divides by the factor.
-void ScreenMouseMove(int x, int y);
+// The program's density in dots per inch (96 until asked; 96 to 480): what GetDeviceCaps,
+// the fonts, the dialog units and the metrics follow from then on, as on a desktop set so.
+void SetDpi(int dpi);
 // The composed screen's pixel, 0x00RRGGBB; 0 outside.
 uint32_t ScreenPixelAt(int x, int y);
-// The custom cursor as the screen shows it, hot spot included; false for a system cursor.
-bool ScreenCursor(display::Image* image);
 // How many times Present was called for the window.
 int PresentCount(int windowId);
 

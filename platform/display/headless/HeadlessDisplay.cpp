@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "display/Scale.h"
+#include "display/Density.h"
 #include "display/headless/Headless.h"
 #include "display/headless/Png.h"
 
@@ -465,18 +465,19 @@ bool HeadlessDisplay::CursorIsSystem(display::SystemCursor* system) const {
   return cursorSystem_;
 }
 
+void HeadlessDisplay::SetDpi(int dpi) { dpi_ = std::clamp(dpi, display::density::kBaseDpi, display::density::kMaxDpi); }
+
 std::vector<uint32_t> HeadlessDisplay::ComposeScreen() const {
-  const int width = screenW_ * factor_;
-  std::vector<uint32_t> screen(static_cast<size_t>(width) * screenH_ * factor_, kDesktopColour);
+  std::vector<uint32_t> screen(static_cast<size_t>(screenW_) * screenH_, kDesktopColour);
   for (int id : zorder_) {
     const Window* w = Find(id);
     if (!w || !w->shown || w->minimized) continue;
     int x0 = std::max(w->x, 0), y0 = std::max(w->y, 0);
     int x1 = std::min(w->x + w->surface.width, screenW_), y1 = std::min(w->y + w->surface.height, screenH_);
-    if (x1 <= x0 || y1 <= y0) continue;
-    const uint32_t* src = w->pixels.data() + static_cast<size_t>(y0 - w->y) * w->surface.stride + (x0 - w->x);
-    uint8_t* dst = reinterpret_cast<uint8_t*>(screen.data() + (static_cast<size_t>(y0) * width + x0) * factor_);
-    display::scale::PresentScaled(src, w->surface.stride, 0, 0, x1 - x0, y1 - y0, factor_, dst, width * 4);
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* src = w->pixels.data() + static_cast<size_t>(y - w->y) * w->surface.stride + (x0 - w->x);
+      std::copy(src, src + (x1 - x0), screen.data() + static_cast<size_t>(y) * screenW_ + x0);
+    }
   }
   return screen;
 }
@@ -584,8 +585,6 @@ bool SavePng(int windowId, const std::string& path) {
   if (windowId == 0) {
     int w = 0, h = 0;
     d->GetScreenSize(w, h);
-    w *= d->Scale();
-    h *= d->Scale();
     std::vector<uint32_t> screen = d->ComposeScreen();
     return WritePng(path, screen.data(), w, h, w);
   }
@@ -645,13 +644,8 @@ bool MouseCaptured() {
   return d && d->Captured();
 }
 
-void SetScale(int factor) {
-  if (auto* d = Self()) d->SetScale(factor);
-}
-
-void ScreenMouseMove(int x, int y) {
-  if (auto* d = Self())
-    d->QueueMouseMove(display::scale::ToProgram(x, d->Scale()), display::scale::ToProgram(y, d->Scale()));
+void SetDpi(int dpi) {
+  if (auto* d = Self()) d->SetDpi(dpi);
 }
 
 uint32_t ScreenPixelAt(int x, int y) {
@@ -659,17 +653,8 @@ uint32_t ScreenPixelAt(int x, int y) {
   if (!d) return 0;
   int w = 0, h = 0;
   d->GetScreenSize(w, h);
-  w *= d->Scale();
-  h *= d->Scale();
   if (x < 0 || y < 0 || x >= w || y >= h) return 0;
   return d->ComposeScreen()[static_cast<size_t>(y) * w + x] & 0x00FFFFFFu;
-}
-
-bool ScreenCursor(display::Image* image) {
-  auto* d = Self();
-  if (!d || d->CursorIsSystem(nullptr)) return false;
-  if (image) *image = display::scale::ScaleImage(d->CursorImage(), d->Scale());
-  return true;
 }
 
 int PresentCount(int windowId) {

@@ -68,14 +68,8 @@ class HeadlessDisplay final : public display::Display {
   void RaiseByDesktop(int id);
   void QueueMoveOntoOtherProgram(int x, int y);
   void SetFrameExtents(const display::FrameExtents& frame) { frame_ = frame; }
-  // The desktop's scale: the screen is factor times the program's screen in each direction,
-  // each program pixel a factor x factor block of it. Input and geometry stay the program's.
-  void SetScale(int factor) { factor_ = factor < 1 ? 1 : factor; }
-  void ToScreenPixels(int, int& x, int& y) override {
-    x *= factor_;
-    y *= factor_;
-  }
-  int Scale() const { return factor_; }
+  int Dpi() override { return dpi_; }
+  void SetDpi(int dpi) override;
   int FocusedWindow() const { return focused_; }
   void Advance(uint64_t ms) { now_ += ms; }
   void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
@@ -89,8 +83,7 @@ class HeadlessDisplay final : public display::Display {
   bool CursorIsSystem(display::SystemCursor* system) const;
   const display::Image& CursorImage() const { return cursorImage_; }
   bool Captured() const { return captured_; }
-  // The screen composed over the desktop colour: (w * Scale()) x (h * Scale()) pixels for a
-  // program screen of w x h.
+  // The screen composed over the desktop colour, w x h pixels.
   std::vector<uint32_t> ComposeScreen() const;
 
   static constexpr uint32_t kDesktopColour = 0x003A6EA5;
@@ -109,7 +102,7 @@ class HeadlessDisplay final : public display::Display {
   void RefocusAfterLoss(int lost);
 
   int screenW_, screenH_;  // the program's screen
-  int factor_ = 1;
+  int dpi_ = 96;  // the program's density, as the test or the snapshot tool sets it
   std::map<int, std::unique_ptr<Window>> windows_;
   std::vector<int> zorder_;  // every window, bottom to top
   int nextId_ = 1;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -23,7 +24,7 @@
 #include <vector>
 
 #include "display/Backends.h"
-#include "display/Scale.h"
+#include "display/Density.h"
 #include "display/sdl/SdlKeys.h"
 #include "display/sdl/X11Desktop.h"
 
@@ -53,12 +54,14 @@ class SdlDisplay final : public Display {
  public:
   SdlDisplay() {
     wakeEvent_ = SDL_RegisterEvents(1);
-    // Read once, before the first window: the program's pixels are known from the start.
-    // SDL's Wayland driver needs none: the compositor scales windows that do not ask for the
-    // screen's own pixels by the output's scale.
+    // Read once, before the first window: every size the program lays out follows it. SDL's
+    // Wayland driver has no resource database: there the settings in the environment speak.
     const char* driver = SDL_GetCurrentVideoDriver();
     bool x11 = driver && SDL_strcmp(driver, "x11") == 0;
-    factor_ = scale::FactorFromEnvironment(x11 ? std::function<std::string()>(x11::ServerResources) : nullptr);
+    std::string complaint;
+    dpi_ = density::DpiFromEnvironment(x11 ? std::function<std::string()>(x11::ServerResources) : nullptr,
+                                       &complaint);
+    if (!complaint.empty()) std::fprintf(stderr, "welcome: %s\n", complaint.c_str());
   }
 
   ~SdlDisplay() override {
@@ -79,10 +82,8 @@ class SdlDisplay final : public Display {
   int CreateWindow(int x, int y, int w, int h, const std::string& title, const WindowOptions& options) override {
     if (w < 0 || h < 0 || w > 16384 || h > 16384) return 0;
     auto win = std::make_unique<Win>();
-    win->x = x * factor_;
-    win->y = y * factor_;
-    win->programX = x;
-    win->programY = y;
+    win->x = x;
+    win->y = y;
     win->title = title;
     win->options = options;
     Resize(*win, w, h);
@@ -114,29 +115,25 @@ class SdlDisplay final : public Display {
     Win* win = Find(id);
     if (!win || w < 0 || h < 0 || w > 16384 || h > 16384) return;
     if (!win->sdl) {
-      win->x = x * factor_;
-      win->y = y * factor_;
-      win->programX = x;
-      win->programY = y;
+      win->x = x;
+      win->y = y;
       Resize(*win, w, h);
       return;
     }
-    if (x != win->programX || y != win->programY) {
+    if (x != win->x || y != win->y) {
       // With static gravity the client area goes where asked; SDL would take the frame off
       // the position once more. Popups have no frame, and SDL must know where they are: it
       // puts a popup back where it last knew it when it is shown (a tooltip came up where it
       // was created instead of at the pointer).
-      win->x = x * factor_;
-      win->y = y * factor_;
+      win->x = x;
+      win->y = y;
       if (desktop_ && win->xwin && !win->options.popup)
         desktop_->MoveClient(win->xwin, win->x, win->y);
       else
         SDL_SetWindowPosition(win->sdl, win->x, win->y);
     }
-    win->programX = x;
-    win->programY = y;
     if (w != win->surface.width || h != win->surface.height) {
-      SDL_SetWindowSize(win->sdl, std::max(w, 1) * factor_, std::max(h, 1) * factor_);
+      SDL_SetWindowSize(win->sdl, std::max(w, 1), std::max(h, 1));
       Resize(*win, w, h);
     }
   }
@@ -175,7 +172,7 @@ class SdlDisplay final : public Display {
     if (!w || !w->sdl || !rects || count <= 0) return;
     SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
     if (!target) return;
-    int maxW = std::min(target->w / factor_, w->surface.width), maxH = std::min(target->h / factor_, w->surface.height);
+    int maxW = std::min(target->w, w->surface.width), maxH = std::min(target->h, w->surface.height);
     std::vector<SDL_Rect> done;
     done.reserve(static_cast<size_t>(count));
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
@@ -184,12 +181,8 @@ class SdlDisplay final : public Display {
       int x1 = std::min(rects[4 * i] + std::max(rects[4 * i + 2], 0), maxW);
       int y1 = std::min(rects[4 * i + 1] + std::max(rects[4 * i + 3], 0), maxH);
       if (x1 <= x0 || y1 <= y0) continue;
-      if (factor_ == 1) {
-        CopyRect(*w, target, x0, y0, x1 - x0, y1 - y0);
-      } else {
-        ScaledCopy(*w, target, x0, y0, x1 - x0, y1 - y0);
-      }
-      done.push_back(SDL_Rect{x0 * factor_, y0 * factor_, (x1 - x0) * factor_, (y1 - y0) * factor_});
+      CopyRect(*w, target, x0, y0, x1 - x0, y1 - y0);
+      done.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!done.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, done.data(), static_cast<int>(done.size()));
@@ -229,7 +222,7 @@ class SdlDisplay final : public Display {
 
   FrameExtents GetFrameExtents(int id) override {
     Win* w = Find(id);
-    return w ? ProgramFrame(w->frame) : FrameExtents();
+    return w ? w->frame : FrameExtents();
   }
 
   // As the desktop last told it (read once per change, when the change comes in).
@@ -256,8 +249,8 @@ class SdlDisplay final : public Display {
   void GetScreenSize(int& w, int& h) override {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-      w = mode.w / factor_;
-      h = mode.h / factor_;
+      w = mode.w;
+      h = mode.h;
     } else {
       w = 1024;
       h = 768;
@@ -267,11 +260,10 @@ class SdlDisplay final : public Display {
   void GetWorkArea(int& x, int& y, int& w, int& h) override {
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
-      // The whole program pixels inside it.
-      x = -scale::ToProgram(-r.x, factor_);
-      y = -scale::ToProgram(-r.y, factor_);
-      w = scale::ToProgram(r.x + r.w, factor_) - x;
-      h = scale::ToProgram(r.y + r.h, factor_) - y;
+      x = r.x;
+      y = r.y;
+      w = r.w;
+      h = r.h;
     } else {
       x = y = 0;
       GetScreenSize(w, h);
@@ -286,34 +278,18 @@ class SdlDisplay final : public Display {
       if (Win* w = Find(IdOf(SDL_GetWindowID(focus)))) {
         int localX = 0, localY = 0;
         SDL_GetMouseState(&localX, &localY);
-        x = scale::PointerInWindow(w->x + localX, w->x, w->programX, factor_);
-        y = scale::PointerInWindow(w->y + localY, w->y, w->programY, factor_);
+        x = w->x + localX;
+        y = w->y + localY;
         return;
       }
     }
     GlobalPointer(x, y);
   }
 
-  void ToScreenPixels(int id, int& x, int& y) override {
-    Win* w = Find(id);
-    if (!w || factor_ == 1) return;
-    x = w->x + (x - w->programX) * factor_;
-    y = w->y + (y - w->programY) * factor_;
-  }
+  int Dpi() override { return dpi_; }
+  void SetDpi(int dpi) override { dpi_ = std::clamp(dpi, density::kBaseDpi, density::kMaxDpi); }
 
-  // In one of our windows the point is a pixel of it; elsewhere a point of the screen.
-  void WarpPointer(int x, int y) override {
-    for (auto& entry : windows_) {
-      Win& w = *entry.second;
-      if (w.sdl && x >= w.programX && y >= w.programY && x < w.programX + w.surface.width &&
-          y < w.programY + w.surface.height && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN)) {
-        SDL_WarpMouseGlobal(scale::ScreenOfPointer(x, w.x, w.programX, factor_),
-                            scale::ScreenOfPointer(y, w.y, w.programY, factor_));
-        return;
-      }
-    }
-    SDL_WarpMouseGlobal(scale::ScreenOfPointer(x, 0, 0, factor_), scale::ScreenOfPointer(y, 0, 0, factor_));
-  }
+  void WarpPointer(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
 
   bool WaitEvent(Event& event, int64_t deadlineMs) override {
     for (;;) {
@@ -361,8 +337,7 @@ class SdlDisplay final : public Display {
     bool hasIcon = false;
     x11::XWindow xwin = 0;  // on X11
     int x = 0, y = 0;  // the client area's screen position, as last known
-    int programX = 0, programY = 0;  // the same in the program's pixels (x / factor_ unless asked)
-    FrameExtents frame;  // in screen pixels (the program's are ProgramFrame of it)
+    FrameExtents frame;  // in screen pixels
     std::vector<uint32_t> pixels;
     Surface surface;
   };
@@ -387,8 +362,8 @@ class SdlDisplay final : public Display {
     if (!options.decorated || options.popup) flags |= SDL_WINDOW_BORDERLESS;
     if (options.popup) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_ALWAYS_ON_TOP;
     if (!options.taskbar || options.popup) flags |= SDL_WINDOW_SKIP_TASKBAR;
-    win.sdl = SDL_CreateWindow(win.title.c_str(), win.x, win.y, std::max(win.surface.width, 1) * factor_,
-                               std::max(win.surface.height, 1) * factor_, flags);
+    win.sdl = SDL_CreateWindow(win.title.c_str(), win.x, win.y, std::max(win.surface.width, 1),
+                               std::max(win.surface.height, 1), flags);
     if (!win.sdl) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -469,32 +444,8 @@ class SdlDisplay final : public Display {
     }
   }
 
-  // Each pixel a factor_ x factor_ block of the window surface.
-  void ScaledCopy(const Win& w, SDL_Surface* target, int x, int y, int cw, int ch) {
-    Uint32 format = target->format->format;
-    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-      scale::PresentScaled(w.pixels.data(), w.surface.stride, x, y, cw, ch, factor_,
-                           static_cast<Uint8*>(target->pixels), target->pitch);
-      return;
-    }
-    int sw = cw * factor_, sh = ch * factor_;
-    scratch_.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh));
-    scale::PresentScaled(w.pixels.data() + static_cast<size_t>(y) * w.surface.stride + x, w.surface.stride, 0, 0, cw,
-                         ch, factor_, reinterpret_cast<Uint8*>(scratch_.data()), sw * 4);
-    Uint8* dst = static_cast<Uint8*>(target->pixels) + static_cast<size_t>(y) * factor_ * target->pitch +
-                 static_cast<size_t>(x) * factor_ * target->format->BytesPerPixel;
-    SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_RGB888, scratch_.data(), sw * 4, format, dst, target->pitch);
-  }
-
-  FrameExtents ProgramFrame(const FrameExtents& f) const {
-    auto up = [this](int v) { return -scale::ToProgram(-v, factor_); };
-    return FrameExtents{up(f.left), up(f.top), up(f.right), up(f.bottom)};
-  }
-
   void GlobalPointer(int& x, int& y) {
     SDL_GetGlobalMouseState(&x, &y);
-    x = scale::ToProgram(x, factor_);
-    y = scale::ToProgram(y, factor_);
   }
 
   void PresentAll(Win& w) {
@@ -524,10 +475,9 @@ class SdlDisplay final : public Display {
     for (auto& c : customCursors_) {
       if (SameImage(c.image, image)) return c.cursor;
     }
-    Image shown = scale::ScaleImage(image, factor_);
-    SDL_Surface* s = SurfaceOfImage(shown);
+    SDL_Surface* s = SurfaceOfImage(image);
     if (!s) return nullptr;
-    int hx = std::clamp(shown.hotX, 0, shown.width - 1), hy = std::clamp(shown.hotY, 0, shown.height - 1);
+    int hx = std::clamp(image.hotX, 0, image.width - 1), hy = std::clamp(image.hotY, 0, image.height - 1);
     SDL_Cursor* cursor = SDL_CreateColorCursor(s, hx, hy);
     SDL_FreeSurface(s);
     if (!cursor) return nullptr;
@@ -548,8 +498,8 @@ class SdlDisplay final : public Display {
   void ToScreen(int id, int localX, int localY, Event& out) {
     Win* w = Find(id);
     if (w) {
-      out.x = scale::PointerInWindow(w->x + localX, w->x, w->programX, factor_);
-      out.y = scale::PointerInWindow(w->y + localY, w->y, w->programY, factor_);
+      out.x = w->x + localX;
+      out.y = w->y + localY;
     } else {
       GetPointer(out.x, out.y);
     }
@@ -592,11 +542,9 @@ class SdlDisplay final : public Display {
         if (w->x == we.data1 && w->y == we.data2) return false;
         w->x = we.data1;
         w->y = we.data2;
-        w->programX = scale::ToProgram(we.data1, factor_);
-        w->programY = scale::ToProgram(we.data2, factor_);
         out.type = EventType::Moved;
-        out.x = w->programX;
-        out.y = w->programY;
+        out.x = w->x;
+        out.y = w->y;
         return true;
       }
       default: return false;
@@ -679,8 +627,7 @@ class SdlDisplay final : public Display {
   Uint32 wakeEvent_ = 0;
   SDL_Cursor* systemCursors_[4] = {nullptr, nullptr, nullptr, nullptr};
   std::deque<CachedCursor> customCursors_;
-  int factor_ = 1;                  // the desktop's scale: screen pixels per program pixel
-  std::vector<uint32_t> scratch_;   // scaled pixels on their way to another pixel format
+  int dpi_ = density::kBaseDpi;  // the program's density
 };
 
 }  // namespace

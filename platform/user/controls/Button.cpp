@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Win32.h"
+#include "gdi/Gdi.h"
 #include "user/controls/ControlsInternal.h"
 #include "user/dialog/DialogInternal.h"
 
@@ -120,7 +121,8 @@ void DrawPushButton(HWND hWnd, HDC hdc, const RECT& client, const ButtonState& s
   // keyboard is used, the UI state's UISF_HIDEFOCUS).
   if (GetFocus() == hWnd && !(SendMessageA(hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
     RECT focus = r;
-    InflateRect(&focus, -3, -3);
+    const int inset = MulDiv(3, gdi::ScreenDpi(), 96);  // three pixels at 96 dpi
+    InflateRect(&focus, -inset, -inset);
     if (!IsRectEmpty(&focus)) DrawFocusRect(hdc, &focus);
   }
 }

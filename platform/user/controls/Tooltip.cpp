@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Win32.h"
+#include "gdi/Gdi.h"
 #include "user/controls/ControlsInternal.h"
 
 namespace controls {
@@ -20,9 +21,12 @@ constexpr int kDefaultInitialMs = 500;
 constexpr int kDefaultAutoPopMs = 5000;
 constexpr int kDefaultReshowMs = 100;
 constexpr int kLeavePollMs = 50;
+// Sizes at 96 dpi, which grow with the density (AtDpi).
 constexpr int kPadX = 4;           // text inset from the border, left and right
 constexpr int kPadY = 2;           // and top and bottom
 constexpr int kPointerGap = 20;    // the tip's top below the pointer
+
+int AtDpi(int at96) { return MulDiv(at96, gdi::ScreenDpi(), 96); }
 constexpr size_t kMaxText = 65535;
 constexpr size_t kOldTextBuffer = 80;  // TTM_GETTEXTA's buffer when wParam gives no size
 
@@ -223,8 +227,8 @@ SIZE TipSize(HWND tip, const std::string& text) {
   DrawTextA(hdc, text.c_str(), -1, &r, TextFormat(tip) | DT_CALCRECT);
   if (old) SelectObject(hdc, old);
   ReleaseDC(tip, hdc);
-  size.cx = (r.right - r.left) + 2 * (1 + kPadX);
-  size.cy = (r.bottom - r.top) + 2 * (1 + kPadY);
+  size.cx = (r.right - r.left) + 2 * (1 + AtDpi(kPadX));
+  size.cy = (r.bottom - r.top) + 2 * (1 + AtDpi(kPadY));
   return size;
 }
 
@@ -237,7 +241,7 @@ void Show(HWND tip, const Tool& tool) {
   POINT cursor{};
   GetCursorPos(&cursor);
   int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-  int x = cursor.x, y = cursor.y + kPointerGap;
+  int x = cursor.x, y = cursor.y + AtDpi(kPointerGap);
   if (tool.flags & TTF_CENTERTIP) {
     RECT wr{};
     GetWindowRect(ToolWindow(tool), &wr);
@@ -438,7 +442,7 @@ void OnPaint(HWND tip) {
       SetBkMode(hdc, TRANSPARENT);
       SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
       RECT r = client;
-      InflateRect(&r, -(1 + kPadX), -(1 + kPadY));
+      InflateRect(&r, -(1 + AtDpi(kPadX)), -(1 + AtDpi(kPadY)));
       DrawTextA(hdc, t->text.c_str(), -1, &r, TextFormat(tip));
       if (old) SelectObject(hdc, old);
     }

@@ -1,11 +1,13 @@
 // Dialog creation from templates, the modal run, EndDialog and the dialog class's window
 // procedure DefDlgProcA.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "Win32.h"
 #include "display/Display.h"
+#include "gdi/Gdi.h"
 #include "user/dialog/DialogInternal.h"
 #include "user/dialog/Template.h"
 
@@ -52,7 +54,7 @@ void CopyFace(LOGFONTA& lf, const std::string& face) {
 
 HFONT CreateTemplateFont(const DialogTemplate& t) {
   LOGFONTA lf{};
-  lf.lfHeight = -MulDiv(t.pointSize, 96, 72);
+  lf.lfHeight = -MulDiv(t.pointSize, gdi::ScreenDpi(), 72);  // points at the program's density
   lf.lfWeight = t.weight;
   lf.lfItalic = t.italic ? 1 : 0;
   lf.lfCharSet = static_cast<BYTE>(t.charset);
@@ -311,9 +313,50 @@ bool BaseUnitsOf(HFONT font, int& baseX, int& baseY) {
 HWND CreateWithFont(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM initParam,
                     const CreateOptions& options, HFONT& ownedFont, HWND& hDlg);
 
+namespace {
+
+// The client size of a dialog laid out in the template's font at the program's density.
+bool SizeAtDensity(const DialogTemplate& t, int& w, int& h) {
+  HFONT font = CreateTemplateFont(t);
+  int baseX = 0, baseY = 0;
+  bool ok = font && BaseUnitsOf(font, baseX, baseY);
+  if (font) DeleteObject(font);
+  if (!ok) return false;
+  RECT r = MapUnits(0, 0, t.cx, t.cy, baseX, baseY);
+  w = r.right;
+  h = r.bottom;
+  return true;
+}
+
+// A top-level dialog that would not fit the work area, with the frame the system would give
+// it, at the desktop's density lowers the program's density until it fits (96 at the least):
+// on a small screen set to a high density the window stays whole and usable, drawn at the
+// densest size that fits rather than cut off by the screen's edges.
+void FitDensityToWorkArea(const DialogTemplate& t) {
+  display::Display* d = display::Current();
+  if (!d || !t.hasFont) return;
+  for (int dpi = d->Dpi(); dpi > 96;) {
+    RECT work = WorkArea();
+    int frameW = 2 * GetSystemMetrics(SM_CXDLGFRAME);
+    int frameH = 2 * GetSystemMetrics(SM_CYDLGFRAME) + ((t.style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0);
+    int availW = work.right - work.left - frameW, availH = work.bottom - work.top - frameH;
+    int w = 0, h = 0;
+    if (!SizeAtDensity(t, w, h) || (w <= availW && h <= availH)) return;
+    // The density at which it would fit if it shrank in proportion, then one step at a time
+    // for what the rounding of the font's metrics adds.
+    double ratio = std::min(static_cast<double>(availW) / std::max(w, 1), static_cast<double>(availH) / std::max(h, 1));
+    int next = std::max(96, std::min(dpi - 1, static_cast<int>(dpi * ratio)));
+    d->SetDpi(next);
+    dpi = d->Dpi();
+  }
+}
+
+}  // namespace
+
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc,
                         LPARAM initParam, const CreateOptions& options) {
   EnsureClasses();
+  if (!(t.style & WS_CHILD) && !options.pixelUnits && !options.font) FitDensityToWorkArea(t);
   if (parent && !IsWindow(parent)) parent = nullptr;
   bool child = (t.style & WS_CHILD) != 0;
   if (child && !parent) {

@@ -1,5 +1,6 @@
 // Dialog item access and dialog units.
 #include "Win32.h"
+#include "gdi/Gdi.h"
 #include "user/dialog/DialogInternal.h"
 
 using namespace dialog;
@@ -55,11 +56,15 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT rect) {
 }
 
 LONG WINAPI GetDialogBaseUnits() {
+  // The system font's, at the density they were measured at.
   static LONG cached = 0;
-  if (cached) return cached;
+  static int cachedDpi = 0;
+  int dpi = gdi::ScreenDpi();
+  if (cached && cachedDpi == dpi) return cached;
   int x = 0, y = 0;
-  if (!BaseUnitsOf(nullptr, x, y)) return MAKELONG(8, 16);  // what a system font of 8 x 16 gives
+  if (!BaseUnitsOf(nullptr, x, y)) return MAKELONG(MulDiv(8, dpi, 96), MulDiv(16, dpi, 96));  // a system font of 8 x 16 at 96
   cached = MAKELONG(x, y);
+  cachedDpi = dpi;
   return cached;
 }
 

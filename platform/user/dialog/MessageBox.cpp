@@ -12,15 +12,15 @@
 namespace dialog {
 namespace {
 
-constexpr int kMargin = 12;        // around the content
-constexpr int kIconGap = 12;       // between the icon and the text
-constexpr int kButtonGap = 6;      // between two buttons
-constexpr int kContentGap = 16;    // between the text and the buttons
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
+constexpr int kMarginAt96 = 12;        // around the content
+constexpr int kIconGapAt96 = 12;       // between the icon and the text
+constexpr int kButtonGapAt96 = 6;      // between two buttons
+constexpr int kContentGapAt96 = 16;    // between the text and the buttons
+constexpr int kButtonWidthAt96 = 75;
+constexpr int kButtonHeightAt96 = 23;
 constexpr int kIconId = 20;        // ids of the box's static controls
 constexpr int kTextId = 0xFFFF;
-constexpr int kCaptionReserve = 60;  // room beside the caption for the desktop's close box
+constexpr int kCaptionReserveAt96 = 60;  // room beside the caption for the desktop's close box
 
 platform_test::MessageBoxHook& Hook() {
   static platform_test::MessageBoxHook hook;
@@ -96,7 +96,7 @@ INT_PTR CALLBACK BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HFONT CreateBoxFont() {
   LOGFONTA lf{};
-  lf.lfHeight = -MulDiv(8, 96, 72);
+  lf.lfHeight = -MulDiv(8, gdi::ScreenDpi(), 72);
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   std::strcpy(lf.lfFaceName, "MS Sans Serif");
@@ -134,6 +134,12 @@ DialogItem Item(DWORD style, int x, int y, int cx, int cy, int id, const char* c
 }
 
 void Layout(DialogTemplate& t, const BoxData& data, HFONT font, const char* text, const char* caption, HWND owner) {
+  // The box's margins and buttons are sizes at 96 dpi that grow with the density, as its font does.
+  const int dpi = gdi::ScreenDpi();
+  auto scaled = [dpi](int at96) { return MulDiv(at96, dpi, 96); };
+  const int kMargin = scaled(kMarginAt96), kIconGap = scaled(kIconGapAt96), kButtonGap = scaled(kButtonGapAt96);
+  const int kContentGap = scaled(kContentGapAt96), kButtonWidth = scaled(kButtonWidthAt96);
+  const int kButtonHeight = scaled(kButtonHeightAt96), kCaptionReserve = scaled(kCaptionReserveAt96);
   int screenW = GetSystemMetrics(SM_CXSCREEN);
   int iconW = 0, iconH = 0;
   if (data.icon) {
@@ -148,7 +154,7 @@ void Layout(DialogTemplate& t, const BoxData& data, HFONT font, const char* text
   }
   int textX = kMargin + (iconW ? iconW + kIconGap : 0);
   int maxText = screenW * 5 / 8 - textX - kMargin;
-  if (maxText < 100) maxText = 100;
+  if (maxText < scaled(100)) maxText = scaled(100);
   SIZE ts = Measure(font, text, maxText);
   int contentH = ts.cy > iconH ? ts.cy : iconH;
   int n = static_cast<int>(data.buttons.size());

@@ -133,21 +133,4 @@ TEST_F(AccessibleTest, ActionsClickAsTheMouseDoes) {
   EXPECT_STREQ(a11y::ActionName(a11y::DescribeChild(top, link)), "click");
 }
 
-// Extents a reader gets are the screen's own pixels: on a desktop at 200 % the display shows
-// each of the program's pixels as 2 x 2, and a control at program (x, y) is at (2x, 2y).
-TEST_F(AccessibleTest, ScreenPixelsFollowTheDesktopsScale) {
-  HWND button = Child("Button", "Go", WS_VISIBLE | BS_PUSHBUTTON, 20, 10, 10, 60, 20);
-  RECT program{}, screen{};
-  ASSERT_TRUE(GetWindowRect(button, &program));
-  ASSERT_TRUE(user::ScreenPixelsRect(button, &screen));
-  EXPECT_EQ(screen.left, program.left) << "at 1x the same";
-  headless::SetScale(2);
-  ASSERT_TRUE(user::ScreenPixelsRect(button, &screen));
-  EXPECT_EQ(screen.left, 2 * program.left);
-  EXPECT_EQ(screen.top, 2 * program.top);
-  EXPECT_EQ(screen.right - screen.left, 2 * (program.right - program.left));
-  EXPECT_EQ(screen.bottom - screen.top, 2 * (program.bottom - program.top));
-  EXPECT_FALSE(user::ScreenPixelsRect(nullptr, &screen));
-}
-
 }  // namespace
