@@ -87,27 +87,33 @@ struct Match {
 // face of the classic dialogs sets its 8-point texts about an eighth narrower than Arial
 // does, and templates fit their controls to it to the pixel: for its names the face is drawn
 // narrowed by that much, so that the texts keep to their lines. Its sizes for denser screens
-// are less narrow, about a twentieth: a dialog of that face has base units of 6, 9 and 12
-// pixels at 96, 144 and 192 dpi (as the Windows program's come out there), and its texts keep
-// to the controls laid out in them at every density. Italics are slanted from the upright
-// faces.
+// were drawn on their own: those of 120-dpi screens as wide as Arial, the larger ones about a
+// twentieth narrower. A dialog of that face then has base units of 6, 8, 9 and 12 pixels at
+// 96, 120, 144 and 192 dpi, as the Windows program's come out there, and its texts keep to
+// the controls laid out in them at every density. Italics are slanted from the upright faces.
 constexpr const char* kCarriedFamily = "Liberation Sans";
 
-struct Narrowed {
-  const char* face;
-  double widthScale;       // up to the 8-point size at 96 dpi
-  double denseWidthScale;  // the larger sizes
+// The width of a narrowed face's sizes, up to an em of `maxEm` pixels (0: every larger one).
+struct SizeWidth {
+  int maxEm;
+  double widthScale;
+};
+const SizeWidth kBitmapSansWidths[] = {
+    {11, 0.88},  // 8 points at 96 dpi and smaller
+    {14, 1.0},   // 8 points at 120 dpi
+    {0, 0.95},
 };
 
-constexpr double kBitmapSansWidth = 0.88;
-constexpr double kBitmapSansDenseWidth = 0.95;
-constexpr int kBitmapSansEm = 11;    // 8 points at 96 dpi, in pixels of the em
-constexpr int kBitmapSansCell = 13;  // the same as a cell height
+const char* const kNarrowed[] = {"MS Sans Serif", "MS Shell Dlg"};
 
-const Narrowed kNarrowed[] = {
-    {"MS Sans Serif", kBitmapSansWidth, kBitmapSansDenseWidth},
-    {"MS Shell Dlg", kBitmapSansWidth, kBitmapSansDenseWidth},
-};
+// The em in pixels that a LOGFONT's height asks for (a cell height holds about 7/6 of it).
+int EmOf(const LOGFONTA& lf) { return lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight * 6 / 7; }
+
+double BitmapSansWidth(int em) {
+  for (const SizeWidth& w : kBitmapSansWidths)
+    if (w.maxEm == 0 || em <= w.maxEm) return w.widthScale;
+  return 1.0;
+}
 
 void FindFont(const LOGFONTA& lf, Match* m) {
   char face[LF_FACESIZE + 1] = {};
@@ -116,9 +122,8 @@ void FindFont(const LOGFONTA& lf, Match* m) {
   m->data = m->bold ? welcome_face_sans_bold : welcome_face_sans_regular;
   m->size = static_cast<size_t>(m->bold ? welcome_face_sans_bold_end - welcome_face_sans_bold
                                         : welcome_face_sans_regular_end - welcome_face_sans_regular);
-  const bool small = lf.lfHeight < 0 ? -lf.lfHeight <= kBitmapSansEm : lf.lfHeight <= kBitmapSansCell;
-  for (const Narrowed& n : kNarrowed)
-    if (strcasecmp(face, n.face) == 0) m->widthScale = small ? n.widthScale : n.denseWidthScale;
+  for (const char* narrowed : kNarrowed)
+    if (strcasecmp(face, narrowed) == 0) m->widthScale = BitmapSansWidth(EmOf(lf));
 }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
