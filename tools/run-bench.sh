@@ -34,7 +34,8 @@ if command -v Xvfb >/dev/null && [ -x "$build/cd/welcome" ]; then
   echo "== idle"
   tmp=$(mktemp -d)
   exec 3> "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  # Large enough for the menu at 192 dpi (the desktop benchmark starts it at 96, 144 and 192).
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done

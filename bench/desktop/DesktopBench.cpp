@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -97,7 +98,32 @@ void Starts(benchmark::internal::Benchmark* b) {
   b->ComputeStatistics("min", Smallest);
   b->ComputeStatistics("max", Largest);
 }
+// At the desktop's density (the menu reads WELCOME_SCALE first), beside a plain SDL window of
+// the menu's size there: 528 x 339, 792 x 480 and 1056 x 650 at 96, 144 and 192 dpi.
+struct Density {
+  int dpi;
+  const char* scale;
+  const char* width;
+  const char* height;
+};
+const Density kDensities[] = {{96, "1", "528", "339"}, {144, "1.5", "792", "480"}, {192, "2", "1056", "650"}};
+const Density& DensityOf(int dpi) {
+  for (const Density& d : kDensities)
+    if (d.dpi == dpi) return d;
+  return kDensities[0];
+}
+void BM_MenuAtDensity(benchmark::State& state) {
+  setenv("WELCOME_SCALE", DensityOf(static_cast<int>(state.range(0))).scale, 1);
+  StartToFirstPaint(state, {g_menu});
+  unsetenv("WELCOME_SCALE");
+}
+void BM_PlainSdlWindowAtDensity(benchmark::State& state) {
+  const Density& d = DensityOf(static_cast<int>(state.range(0)));
+  StartToFirstPaint(state, {g_sdlWindow, d.width, d.height});
+}
 BENCHMARK(BM_Menu)->Apply(Starts);
+BENCHMARK(BM_MenuAtDensity)->Arg(96)->Arg(144)->Arg(192)->Apply(Starts);
+BENCHMARK(BM_PlainSdlWindowAtDensity)->Arg(96)->Arg(144)->Arg(192)->Apply(Starts);
 BENCHMARK(BM_PlainSdlWindow)->Apply(Starts);
 BENCHMARK(BM_PlainSdlWindowNoInputMethod)->Apply(Starts);
 BENCHMARK(BM_Xmessage)->Apply(Starts);

@@ -3,7 +3,9 @@
 # prefix's LogPixels, put back at the end). At 192 the window is twice its size within the
 # rounding of dialog units, the icon buttons are twice their sides, and the title text, the
 # icons and the banner are drawn at twice the size (the bounding boxes of their pixels), with
-# the picture filling the whole client area: nothing is left at 1x in a corner.
+# the picture filling the whole client area: nothing is left at 1x in a corner. Then at 120,
+# 144 and 192 dpi: every control rectangle and the client area are the Linux program's at the
+# same density (the snapshot tool's layout), so that both systems lay the menu out alike.
 #   scale.sh BUILD_DIR PROBE_EXE
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -93,6 +95,24 @@ same_part() {  # same_part "MEAN SPREAD" "MEAN SPREAD"
 }
 check "the reel on the right is where it was at 96 dpi ($reel96 -> $reel)" same_part "$reel96" "$reel"
 check "the film strip along the bottom too ($strip96 -> $strip)" same_part "$strip96" "$strip"
+
+# --- The two systems at the same densities ----------------------------------------------------
+# The Linux program's layout at DPI against the Windows program's under Wine: the client size
+# and each shown control's rectangle in client pixels (ids 2, 1000, 1004, 1006, 1007, 1005).
+same_layout() {  # same_layout DPI
+  local dpi=$1 linux wine
+  measure "$dpi" || return 1
+  linux=$(WELCOME_HEADLESS=1 "$build/bin/welcome-snapshot" --dpi "$dpi" --layout |
+    awk '$1 == "client" {print "client", $2, $3} $1 ~ /^(2|1000|1004|1006|1007|1005)$/ {print $1, $2, $3, $4, $5}' | sort)
+  wine=$(awk '$1 == "client" {cx = $2; cy = $3; print "client", $4 - $2, $5 - $3}
+              $1 == "control" && $3 == "visible" {print $2, $4 - cx, $5 - cy, $6 - $4, $7 - $5}' "$work/probe-$dpi.txt" | sort)
+  [ "$linux" = "$wine" ] && return 0
+  echo "at $dpi dpi, Linux:"; echo "$linux"; echo "Wine:"; echo "$wine"
+  return 1
+}
+for dpi in 120 144 192; do
+  check "at $dpi dpi the menu's layout is the Linux program's" same_layout "$dpi"
+done
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]
