@@ -4,7 +4,8 @@
 # stripped for the medium) holds nothing of the parts left out: no PNG writer or reader, no
 # zlib or brotli, no SDL audio, WAV loader, joystick, YUV conversion, RLE blitter, renderer or
 # OpenGL loading, no SDL dynamic API table, no FreeType driver but TrueType's (no CFF,
-# Type 1, PostScript names or Adobe glyph list), and the background picture packed.
+# Type 1, PostScript names or Adobe glyph list), and the background picture packed; and that
+# its code is laid out with what runs up to the first frame first, the bridge after it.
 #   medium_lean.sh STAGED_PROGRAM PROGRAM
 . "$(dirname "$0")/checks.sh" lean
 staged=$1 program=$2
@@ -42,4 +43,49 @@ absent "Adobe glyph list" 'ft_adobe_glyph_list'
 largest=$(nm -S --size-sort "$program" | tail -n 1)
 largest_size=$((16#$(echo "$largest" | cut -d' ' -f2)))
 check "no object of 512 KiB or more ($largest_size bytes: ${largest##* })" [ "$largest_size" -lt 524288 ]
+
+# The code the menu runs up to its first frame lies together at the start of the program's
+# code, in the order recorded in tools/link/first-frame.ld (cmake/FirstFrame.cmake), so that
+# from a cold cache the kernel's 64 KiB windows over it hold little else; the code never run
+# then follows it. Read from the program's section table and its link map (<program>.map).
+first=$(readelf -SW "$staged" | sed -n 's/^ *\[ *[0-9]*\] \.text\.first_frame  *[A-Z]*  *\([0-9a-f]*\) [0-9a-f]* \([0-9a-f]*\) .*/\1 \2/p')
+text=$(readelf -SW "$staged" | sed -n 's/^ *\[ *[0-9]*\] \.text  *[A-Z]*  *\([0-9a-f]*\) .*/\1/p')
+first=${first:-0 0}
+first_start=$((16#${first% *})) first_size=$((16#${first#* })) text_start=$((16#${text:-0}))
+ordered=false
+[ "$first_size" -gt 0 ] && [ "$((first_start + first_size))" -le "$text_start" ] && ordered=true
+check "the program's code starts with the first frame's (.text.first_frame, $first_size bytes, before .text)" $ordered
+map="$program.map"
+if [ ! -s "$map" ]; then
+  check "the program's link map is beside it ($map)" false
+  summary
+  exit 1
+fi
+# An entry of the list that places nothing names a function renamed, inlined or no longer
+# linked; a list recorded once goes stale as the code changes, and a tenth of it gone asks
+# for a new recording (tools/link/record-first-frame.sh).
+read -r entries stale < <(awk '
+  /^\.text\.first_frame/ { inside = 1; next }
+  inside && /^[^ ]/ { exit }
+  inside && /^ [^ .][^ ]*\(/ { n++; if (open) stale++; open = 1; next }
+  inside && /^ \./ { open = 0 }
+  END { if (open) stale++; print n + 0, stale + 0 }' "$map")
+current=false
+[ "$entries" -gt 0 ] && [ "$((stale * 10))" -le "$entries" ] && current=true
+check "the first-frame list places code: $stale of its $entries entries are stale (at most a tenth)" $current
+# The screen readers' bridge runs nothing before the first frame but its installation and the
+# look at the environment (with the desktop's accessibility off): the rest of its code lies
+# after the first frame's. Its sections, by output section, from the map.
+bridge_bytes() {  # bridge_bytes OUTPUT-SECTION
+  awk -v want="$1" '
+    /^\.[A-Za-z_]/ { out = $1 }
+    /^ \.text[^ ]*$/ { pending = 1; next }
+    pending && /^ +0x/ { if (out == want && $3 ~ /\(Bridge\.cpp\.o\)$/) print $2; pending = 0; next }
+    /^ \.text[^ ]* +0x/ { if (out == want && $4 ~ /\(Bridge\.cpp\.o\)$/) print $3 }
+    { pending = 0 }' "$map" | { total=0; while read -r size; do total=$((total + size)); done; echo "$total"; }
+}
+bridge_first=$(bridge_bytes .text.first_frame) bridge_rest=$(bridge_bytes .text)
+after=false
+[ "$bridge_rest" -gt 0 ] && [ "$((bridge_first * 8))" -le "$((bridge_first + bridge_rest))" ] && after=true
+check "the bridge's code lies after the first frame's ($bridge_first of its $((bridge_first + bridge_rest)) bytes before)" $after
 summary
