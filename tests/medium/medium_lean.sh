@@ -88,33 +88,3 @@ after=false
 [ "$bridge_rest" -gt 0 ] && [ "$bridge_early" -eq 0 ] && after=true
 check "the bridge's code lies after the first frame's ($bridge_rest bytes after, $bridge_first in it, $bridge_early functions among it)" $after
 summary
-  exit 1
-fi
-# An entry of the list that places nothing names a function renamed, inlined or no longer
-# linked; a list recorded once goes stale as the code changes, and a tenth of it gone asks
-# for a new recording (tools/link/record-first-frame.sh).
-read -r entries stale < <(awk '
-  /^\.text\.first_frame/ { inside = 1; next }
-  inside && /^[^ ]/ { exit }
-  inside && /^ [^ .][^ ]*\(/ { n++; if (open) stale++; open = 1; next }
-  inside && /^ \./ { open = 0 }
-  END { if (open) stale++; print n + 0, stale + 0 }' "$map")
-current=false
-[ "$entries" -gt 0 ] && [ "$((stale * 10))" -le "$entries" ] && current=true
-check "the first-frame list places code: $stale of its $entries entries are stale (at most a tenth)" $current
-# The screen readers' bridge runs nothing before the first frame but its installation and the
-# look at the environment (with the desktop's accessibility off): the rest of its code lies
-# after the first frame's. Its sections, by output section, from the map.
-bridge_bytes() {  # bridge_bytes OUTPUT-SECTION
-  awk -v want="$1" '
-    /^\.[A-Za-z_]/ { out = $1 }
-    /^ \.text[^ ]*$/ { pending = 1; next }
-    pending && /^ +0x/ { if (out == want && $3 ~ /\(Bridge\.cpp\.o\)$/) print $2; pending = 0; next }
-    /^ \.text[^ ]* +0x/ { if (out == want && $4 ~ /\(Bridge\.cpp\.o\)$/) print $3 }
-    { pending = 0 }' "$map" | { total=0; while read -r size; do total=$((total + size)); done; echo "$total"; }
-}
-bridge_first=$(bridge_bytes .text.first_frame) bridge_rest=$(bridge_bytes .text)
-after=false
-[ "$bridge_rest" -gt 0 ] && [ "$((bridge_first * 8))" -le "$((bridge_first + bridge_rest))" ] && after=true
-check "the bridge's code lies after the first frame's ($bridge_first of its $((bridge_first + bridge_rest)) bytes before)" $after
-summary
