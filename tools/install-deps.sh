@@ -19,6 +19,9 @@ fi
 # assets and snapshot tools and the benchmarks use the machine's FreeType, libpng and zlib. bubblewrap and the base packages of tests/medium/medium_e2e.sh let
 # the test run the medium in a root of nothing but a desktop's baseline, strace shows that it
 # writes nothing; xorriso makes the image.
+# lld: LLVM's linker lays the program's code out in the order of tools/link/first-frame.txt
+# (what runs up to the first frame first; cmake/FirstFrame.cmake).
+packages+=(lld)
 packages+=(zlib1g-dev libbrotli-dev liblz4-dev dpkg-dev libxext-dev libxrender-dev libxcursor-dev libxi-dev libxrandr-dev
            libxss-dev bubblewrap xorriso strace
            libc6 libx11-6 libx11-xcb1 libxcb1 libxau6 libxdmcp6 libbsd0 libmd0 libxext6 libxrender1
