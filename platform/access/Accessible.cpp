@@ -9,11 +9,13 @@ namespace {
 
 // AT-SPI2's roles (its Role enumeration) and MSAA's (ROLE_SYSTEM_*), by number: each system
 // fixes them in its protocol, and the bridge must not depend on either system's headers.
+// MSAA's action names are the system's own for its controls: a button is pressed, a link
+// jumped to.
 const RoleRow kRoleTable[] = {
-    {Role::Dialog, 16, 0x12, "dialog"},
-    {Role::PushButton, 43, 0x2B, "push button"},
-    {Role::Link, 88, 0x1E, "link"},
-    {Role::Label, 29, 0x29, "label"},
+    {Role::Dialog, 16, 0x12, "dialog", ""},
+    {Role::PushButton, 43, 0x2B, "push button", "Press"},
+    {Role::Link, 88, 0x1E, "link", "Jump"},
+    {Role::Label, 29, 0x29, "label", ""},
 };
 
 const char kButtonClass[] = "Button";
@@ -195,6 +197,20 @@ Node DescribeChild(HWND top, HWND child) {
   for (Node& node : DescribeChildren(top))
     if (node.hwnd == child) return node;
   return Node();
+}
+
+States StatesOf(const Node& node) {
+  States states;
+  if (node.hwnd == nullptr) return states;
+  states.enabled = ::IsWindowEnabled(node.hwnd) != FALSE;
+  states.visible = ::IsWindowVisible(node.hwnd) != FALSE;
+  states.focusable = node.focusable;
+  states.focused = ::GetFocus() == node.hwnd;
+  if (node.role == Role::PushButton) {
+    DWORD type = static_cast<DWORD>(::GetWindowLongA(node.hwnd, GWL_STYLE)) & BS_TYPEMASK;
+    states.isDefault = type == BS_DEFPUSHBUTTON;
+  }
+  return states;
 }
 
 bool HasAction(const Node& node) { return node.role == Role::PushButton || node.role == Role::Link; }

@@ -24,6 +24,7 @@ struct RoleRow {
   uint32_t atspi;  // AT-SPI2's role number (the Role that GetRole answers)
   long msaa;       // MSAA's ROLE_SYSTEM_* value
   const char* atspiName;  // the role's name as AT-SPI2 spells it (GetRoleName)
+  const char* msaaAction;  // MSAA's name of the role's default action ("Press", "Jump"); "" for none
 };
 const RoleRow& RowOf(Role role);
 
@@ -48,7 +49,18 @@ std::vector<Node> DescribeChildren(HWND top);
 // One control of DescribeChildren (empty node with hwnd null when it is not one).
 Node DescribeChild(HWND top, HWND child);
 
-// The default action of a node: "click" for buttons and links, none for the rest.
+// What a reader is told of a node's state, read from its window when asked.
+struct States {
+  bool enabled = false;    // the window takes input
+  bool visible = false;    // the window and its parents are shown
+  bool focusable = false;  // the node's focusable
+  bool focused = false;    // the window has the keyboard focus
+  bool isDefault = false;  // the dialog's default push button (Enter presses it)
+};
+States StatesOf(const Node& node);
+
+// The default action of a node: "click" for buttons and links (AT-SPI2's name; MSAA names it
+// by the role, RowOf(role).msaaAction), none for the rest.
 bool HasAction(const Node& node);
 const char* ActionName(const Node& node);
 // Runs the action as a click would, later (posted): the reader's call returns at once and the

@@ -1,62 +1,65 @@
-// The accessibility annotations of the program's dialogs (Dynamic Annotation). When a dialog of
-// the program's thread is first activated, the dialog and each of its child windows are given
-// a server for their name, description and role (IAccPropServices::SetHwndPropServer). The
-// server answers from a11y::DescribeTop and a11y::DescribeChild when a reader asks, so
-// what a reader hears is what the windows show at that moment: an icon button, which has no
-// text of its own, is named by its title label and described by the text beside it, the link
-// is a link, and what the model does not present (a hidden button, a picture) keeps the
-// system's own answer.
+// The program's dialogs as screen readers meet them. When a dialog of the program's thread is
+// first activated (a CBT hook), the dialog and each of its child windows are subclassed: their
+// WM_GETOBJECT for the client object (OBJID_CLIENT) is answered with the window's
+// CAccessibleObject (LresultFromObject), made on the first ask and disconnected when the window
+// goes (WM_NCDESTROY): the program lets go of it then, and a reader that kept a reference is
+// told RPC_E_DISCONNECTED until it lets go too. Every other WM_GETOBJECT (the window object, the caret, UI Automation's
+// own question) goes on to the window's procedure, so the system answers it; UI Automation
+// clients reach these objects through the system's MSAA proxy.
+//
+// Events: the system tells readers of the focus moving (EVENT_OBJECT_FOCUS, from SetFocus),
+// of a window shown, hidden, enabled and renamed. What only the model knows is told here: a
+// button's default state changing (BM_SETSTYLE), and an icon button's name changing with the
+// text of the label that names it.
 //
 // OLE32, OLEAUT32 and OLEACC are loaded at run time by their full path in the system's folder
 // (as COMCTL32 is, see WinMain.cpp), not imported: OLEACC is not a Known DLL, and as an import
-// it would be looked for in the program's folder first. If any of them, COM, the annotation
-// service or the hook cannot be had, nothing is kept and the dialogs are the system's alone;
-// an annotation the service refuses leaves that window with the system's own answers.
+// it would be looked for in the program's folder first. If any of them, COM or the hook cannot
+// be had, nothing is kept and the dialogs are the system's alone.
 #include "windows/Accessible.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "access/Accessible.h"
 
-// The annotation interfaces' identifiers are defined here (oleacc.h declares them), so that no
-// import library is linked for them.
+// The accessibility interfaces' identifiers are defined here (oleacc.h declares them), so that
+// no import library is linked for them.
 #include <initguid.h>
 #include <oleacc.h>
+
+#include "windows/AccessibleObject.h"
 
 namespace a11y {
 
 namespace {
 
 constexpr char kDialogClass[] = "#32770";
-
-// The properties that the server answers.
-const MSAAPROPID kProperties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, PROPID_ACC_ROLE};
-constexpr int kPropertyCount = sizeof kProperties / sizeof kProperties[0];
+// The registered message that a test tool outside the process sends to a subclassed window:
+// wParam 0 asks for the objects alive, 1 for the references held on them.
+constexpr char kCountMessage[] = "WelcomeAccessibleObjects";
 
 using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
 using CoUninitializeFn = void(WINAPI*)();
-using CoCreateInstanceFn = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
-using SysAllocStringLenFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
 
-// A dialog that carries annotations, and the windows that were annotated with it.
-struct Annotated {
-  HWND top;
-  std::vector<HWND> windows;
+// A subclassed window: the procedure it had, and its object once a reader asked.
+struct Subclassed {
+  HWND hwnd;
+  WNDPROC previous;
+  CAccessibleObject* object;
 };
 
 struct State {
   HMODULE ole32 = nullptr;
   HMODULE oleaut32 = nullptr;
   HMODULE oleacc = nullptr;
-  CoUninitializeFn coUninitialize = nullptr;
-  SysAllocStringLenFn sysAllocStringLen = nullptr;
-  IAccPropServices* services = nullptr;
+  Runtime runtime;
   HHOOK hook = nullptr;
-  std::vector<Annotated> dialogs;
+  UINT countMessage = 0;
+  std::vector<HWND> dialogs;  // the dialogs seen activated, each subclassed once
+  std::vector<Subclassed> windows;
 };
 
 State& state() {
@@ -75,8 +78,8 @@ HMODULE LoadFromSystemFolder(const char* name) {
 }
 
 template <class Fn>
-Fn Entry(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+void Entry(HMODULE module, const char* name, Fn& fn) {
+  fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
 }
 
 void Unload() {
@@ -85,97 +88,88 @@ void Unload() {
   if (s.oleaut32 != nullptr) ::FreeLibrary(s.oleaut32);
   if (s.ole32 != nullptr) ::FreeLibrary(s.ole32);
   s.oleacc = s.oleaut32 = s.ole32 = nullptr;
+  s.runtime = Runtime();
 }
 
-// The model's node of an annotated window: the dialog itself, or one of its controls (an
-// empty node when the model does not present the window now).
-Node Describe(HWND hwnd) {
-  HWND top = ::GetAncestor(hwnd, GA_ROOT);
-  if (top == hwnd) return DescribeTop(top);
-  if (top == nullptr || ::GetParent(hwnd) != top) return Node();
-  return DescribeChild(top, hwnd);
+Subclassed* Find(HWND hwnd) {
+  for (Subclassed& w : state().windows)
+    if (w.hwnd == hwnd) return &w;
+  return nullptr;
 }
 
-// The model's text (the program's code page) as a BSTR, or null when it is empty.
-BSTR ToBstr(const std::string& text) {
-  if (text.empty()) return nullptr;
-  int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return nullptr;
-  std::vector<wchar_t> wide(static_cast<size_t>(length));
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return state().sysAllocStringLen(wide.data(), static_cast<UINT>(length));
-}
-
-}  // namespace
-
-bool AnnotationOf(HWND hwnd, const GUID& property, VARIANT* value) {
-  value->vt = VT_EMPTY;
-  if (state().sysAllocStringLen == nullptr || !::IsWindow(hwnd)) return false;
-  Node node = Describe(hwnd);
-  if (node.hwnd == nullptr) return false;
-  if (IsEqualGUID(property, PROPID_ACC_ROLE)) {
-    value->vt = VT_I4;
-    value->lVal = RowOf(node.role).msaa;
-    return true;
+// The window goes: its object is cut off from its readers and released, its procedure given back.
+LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void Forget(HWND hwnd) {
+  std::vector<Subclassed>& windows = state().windows;
+  auto it = std::find_if(windows.begin(), windows.end(), [hwnd](const Subclassed& w) { return w.hwnd == hwnd; });
+  if (it == windows.end()) return;
+  Subclassed gone = *it;
+  windows.erase(it);
+  if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) == &Procedure)
+    ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gone.previous));
+  if (gone.object != nullptr) {
+    gone.object->Disconnect();
+    gone.object->Release();
   }
-  const std::string* text = nullptr;
-  if (IsEqualGUID(property, PROPID_ACC_NAME)) text = &node.name;
-  if (IsEqualGUID(property, PROPID_ACC_DESCRIPTION)) text = &node.description;
-  if (text == nullptr || text->empty()) return false;
-  BSTR answer = ToBstr(*text);
-  if (answer == nullptr) throw std::bad_alloc();
-  value->vt = VT_BSTR;
-  value->bstrVal = answer;
-  return true;
+  auto& dialogs = state().dialogs;
+  dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), hwnd), dialogs.end());
 }
 
-namespace {
+bool IsDefault(HWND hwnd) {
+  return (static_cast<DWORD>(::GetWindowLongA(hwnd, GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
 
-// Answers the annotated properties from the model when a reader asks; a property the model has
-// no value for is left to the system (*hasProperty FALSE).
-class Server final : public IAccPropServer {
- public:
-  HRESULT WINAPI QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, IID_IAccPropServer)) {
-      *object = static_cast<IAccPropServer*>(this);
-      AddRef();
-      return S_OK;
+// The button that `label` names (null when it names none now).
+HWND NamedBy(HWND label) {
+  HWND top = ::GetParent(label);
+  if (top == nullptr) return nullptr;
+  for (const Node& node : DescribeChildren(top))
+    if (node.hwnd == label) return node.labelFor;
+  return nullptr;
+}
+
+LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Subclassed* w = Find(hwnd);
+  if (w == nullptr) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+  WNDPROC previous = w->previous;
+  State& s = state();
+  try {
+    if (message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
+      if (CAccessibleObject* object = ObjectOfWindow(hwnd)) {
+        LRESULT answer = s.runtime.lresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+        if (answer > 0) return answer;  // else the system's object answers
+      }
+    } else if (message == s.countMessage && s.countMessage != 0) {
+      return wParam == 0 ? CAccessibleObject::LiveObjects() : CAccessibleObject::HeldReferences();
+    } else if (message == WM_NCDESTROY) {
+      LRESULT result = ::CallWindowProcA(previous, hwnd, message, wParam, lParam);
+      Forget(hwnd);
+      return result;
+    } else if (message == BM_SETSTYLE) {
+      bool was = IsDefault(hwnd);
+      LRESULT result = ::CallWindowProcA(previous, hwnd, message, wParam, lParam);
+      if (IsDefault(hwnd) != was) ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+      return result;
+    } else if (message == WM_SETTEXT) {
+      LRESULT result = ::CallWindowProcA(previous, hwnd, message, wParam, lParam);
+      if (HWND button = NamedBy(hwnd)) ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, button, OBJID_CLIENT, CHILDID_SELF);
+      return result;
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out while reading the model: the system answers this one.
   }
-  // One server for the life of the program: the count is kept for COM, never acted on.
-  ULONG WINAPI AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&references_)); }
-  ULONG WINAPI Release() override { return static_cast<ULONG>(::InterlockedDecrement(&references_)); }
+  return ::CallWindowProcA(previous, hwnd, message, wParam, lParam);
+}
 
-  HRESULT WINAPI GetPropValue(const BYTE* identity, DWORD identityLength, MSAAPROPID property, VARIANT* value,
-                              WINBOOL* hasProperty) override {
-    if (value == nullptr || hasProperty == nullptr) return E_POINTER;
-    value->vt = VT_EMPTY;
-    *hasProperty = FALSE;
-    IAccPropServices* services = state().services;
-    HWND hwnd = nullptr;
-    DWORD object = 0, child = 0;
-    if (services == nullptr ||
-        FAILED(services->DecomposeHwndIdentityString(identity, identityLength, &hwnd, &object, &child)))
-      return S_OK;
-    if (static_cast<LONG>(object) != OBJID_CLIENT || child != CHILDID_SELF) return S_OK;
-    try {
-      *hasProperty = AnnotationOf(hwnd, property, value) ? TRUE : FALSE;
-      return S_OK;
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
+void Subclass(HWND hwnd) {
+  if (Find(hwnd) != nullptr) return;
+  state().windows.push_back(Subclassed{hwnd, nullptr, nullptr});
+  LONG_PTR previous = ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+  if (previous == 0) {
+    state().windows.pop_back();
+    return;
   }
-
- private:
-  LONG references_ = 1;
-};
-
-Server& server() {
-  static Server s;
-  return s;
+  Find(hwnd)->previous = reinterpret_cast<WNDPROC>(previous);
 }
 
 bool IsDialog(HWND hwnd) {
@@ -184,94 +178,57 @@ bool IsDialog(HWND hwnd) {
   return std::strcmp(name, kDialogClass) == 0;
 }
 
-// The dialog and its child windows get the server, each for itself (ANNO_THIS). Which of them
-// the model presents, and what it says, is decided when a reader asks.
-void Annotate(HWND top) {
-  State& s = state();
-  Annotated dialog{top, {top}};
-  for (HWND child = ::GetWindow(top, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
-    dialog.windows.push_back(child);
-  std::vector<HWND> done;
-  for (HWND hwnd : dialog.windows) {
-    HRESULT result = s.services->SetHwndPropServer(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kProperties,
-                                                   kPropertyCount, &server(), ANNO_THIS);
-    if (SUCCEEDED(result)) done.push_back(hwnd);
-  }
-  dialog.windows.swap(done);
-  s.dialogs.push_back(dialog);  // also when none took: the dialog is not tried again
-}
-
-void Clear(HWND hwnd) {
-  state().services->ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kProperties, kPropertyCount);
-}
-
-// A window of the thread is being destroyed: its annotations go with it (they are the
-// window's properties, which the system does not free).
-void Forget(HWND hwnd) {
-  std::vector<Annotated>& dialogs = state().dialogs;
-  for (auto it = dialogs.begin(); it != dialogs.end(); ++it) {
-    if (it->top == hwnd) {
-      for (HWND window : it->windows)
-        if (::IsWindow(window)) Clear(window);
-      dialogs.erase(it);
-      return;
-    }
-    auto child = std::find(it->windows.begin(), it->windows.end(), hwnd);
-    if (child != it->windows.end()) {
-      Clear(hwnd);
-      it->windows.erase(child);
-      return;
-    }
-  }
-}
-
 LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
   State& s = state();
   HWND hwnd = reinterpret_cast<HWND>(wParam);
   try {
-    if (code == HCBT_ACTIVATE && IsDialog(hwnd)) {
-      bool known = std::any_of(s.dialogs.begin(), s.dialogs.end(), [hwnd](const Annotated& d) { return d.top == hwnd; });
-      if (!known) Annotate(hwnd);
-    } else if (code == HCBT_DESTROYWND && !s.dialogs.empty()) {
-      Forget(hwnd);
+    if (code == HCBT_ACTIVATE && IsDialog(hwnd) &&
+        std::find(s.dialogs.begin(), s.dialogs.end(), hwnd) == s.dialogs.end()) {
+      s.dialogs.push_back(hwnd);
+      Subclass(hwnd);
+      for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+        Subclass(child);
     }
   } catch (const std::bad_alloc&) {
-    // Memory ran out: this dialog goes without annotations.
+    // Memory ran out: this dialog, or the rest of it, keeps the system's objects.
   }
   return ::CallNextHookEx(s.hook, code, wParam, lParam);
 }
 
 }  // namespace
 
-void StartAnnotations() {
+CAccessibleObject* ObjectOfWindow(HWND hwnd) {
+  Subclassed* w = Find(hwnd);
+  if (w == nullptr) return nullptr;
+  if (w->object == nullptr) w->object = CAccessibleObject::Create(hwnd, state().runtime);
+  return w->object;
+}
+
+void StartAccessibility() {
   State& s = state();
   if (s.hook != nullptr) return;
   s.ole32 = LoadFromSystemFolder("ole32.dll");
   s.oleaut32 = LoadFromSystemFolder("oleaut32.dll");
   s.oleacc = LoadFromSystemFolder("oleacc.dll");
   if (s.ole32 == nullptr || s.oleaut32 == nullptr || s.oleacc == nullptr) return Unload();
-  auto coInitializeEx = Entry<CoInitializeExFn>(s.ole32, "CoInitializeEx");
-  auto coCreateInstance = Entry<CoCreateInstanceFn>(s.ole32, "CoCreateInstance");
-  s.coUninitialize = Entry<CoUninitializeFn>(s.ole32, "CoUninitialize");
-  s.sysAllocStringLen = Entry<SysAllocStringLenFn>(s.oleaut32, "SysAllocStringLen");
-  if (coInitializeEx == nullptr || coCreateInstance == nullptr || s.coUninitialize == nullptr ||
-      s.sysAllocStringLen == nullptr)
+  CoInitializeExFn coInitializeEx = nullptr;
+  CoUninitializeFn coUninitialize = nullptr;
+  Entry(s.ole32, "CoInitializeEx", coInitializeEx);
+  Entry(s.ole32, "CoUninitialize", coUninitialize);
+  Entry(s.oleaut32, "SysAllocStringLen", s.runtime.sysAllocStringLen);
+  Entry(s.oleacc, "CreateStdAccessibleObject", s.runtime.createStdAccessibleObject);
+  Entry(s.oleacc, "LresultFromObject", s.runtime.lresultFromObject);
+  const Runtime& r = s.runtime;
+  if (coInitializeEx == nullptr || coUninitialize == nullptr || r.sysAllocStringLen == nullptr ||
+      r.createStdAccessibleObject == nullptr || r.lresultFromObject == nullptr)
     return Unload();
-  // The program's thread is a single-threaded apartment: the readers' calls to the server
+  // The program's thread is a single-threaded apartment: readers' calls from other processes
   // arrive through its message loop, on the thread that owns the windows.
   if (FAILED(coInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return Unload();
-  void* services = nullptr;
-  if (FAILED(coCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &services)) ||
-      services == nullptr) {
-    s.coUninitialize();
-    return Unload();
-  }
-  s.services = static_cast<IAccPropServices*>(services);
+  s.countMessage = ::RegisterWindowMessageA(kCountMessage);
   s.hook = ::SetWindowsHookExA(WH_CBT, &Watch, nullptr, ::GetCurrentThreadId());
   if (s.hook == nullptr) {
-    s.services->Release();
-    s.services = nullptr;
-    s.coUninitialize();
+    coUninitialize();
     Unload();
   }
 }

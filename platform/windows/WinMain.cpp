@@ -1,6 +1,6 @@
 // The program's entry point on Windows: the DLL search made safe before anything is loaded at
 // run time, the common controls (the tooltip) loaded from the system's folder and registered,
-// the dialogs' accessibility annotations (Accessible.cpp), then the application.
+// what the dialogs tell screen readers (Accessible.cpp), then the application.
 //
 // The program imports only Known DLLs (KERNEL32, USER32, GDI32, SHELL32, msvcrt), which the
 // loader takes from the system's folder whatever the search order. COMCTL32 is not one: as an
@@ -96,7 +96,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
   RestrictDllSearch();
   afx::SetMessageAnswer(::RegisterWindowMessageA("WelcomeFrameworkGdiObjects"), &HeldGdiHandles);
   if (!InitCommonControlsFromSystem()) return 1;
-  a11y::StartAnnotations();
+  a11y::StartAccessibility();
   if (AfxGetApp() == NULL) return 1;
   return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
 }

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # The Windows program from a copy of the staged CD folder under Wine, as a screen reader and a
-# keyboard user meet it. winaccess reads each window of the menu as a reader does
-# (AccessibleObjectFromWindow, then get_accRole, get_accName and get_accDescription of the
-# client object) and which control has the focus; it also tries the system's annotation
-# service on a window of its own first, which says whether this system's readers are told
-# what a program annotates. Where they are, every visible icon button must be named by its
-# title and described by the text beside it, the link must be a link and Close a push button;
-# where they are not (Wine 8 answers E_NOTIMPL to every annotation), what the system says
-# by itself is checked, and the icon buttons must still have no window text. winannotations,
-# the menu itself with the program's annotation server, then says what the server answers for
-# each window, which is checked on any system.
-# Then the keyboard: from Close, Tab visits the shown buttons and the link down the page and
-# comes back to Close, the focus mark showing on the focused control only; Enter on a focused
-# button starts its stand-in. Screenshots and logs stay in <build>/windows_access.
+# keyboard user meet it. winaccess, a client in another process, reads the menu through MSAA as
+# a reader does (AccessibleObjectFromWindow, AccessibleChildren, the IAccessible of each
+# control): names, roles, descriptions, states, default actions, the link's address, locations
+# (against the windows' own rectangles, read by gdicount), navigation, hit testing, the focus,
+# the hidden row. Then: six Tabs, with the focus events it hears in reading order and the focus
+# mark on the focused control only (screenshots); Enter on the product's button; the default
+# actions of the link (the address reaches the desktop's opener) and of "Install Quillmoor"
+# (its stand-in starts); the failure box read, pressed, and its kept references told that they
+# are disconnected, its objects gone; a thousand calls of every kind with the program's objects,
+# their references and the GDI handles counted before and after; and the menu closed through
+# Close's default action under references kept, which then fail without harm.
+# Screenshots and logs stay in <build>/windows_access.
 #   access.sh BUILD_DIR WINDOWS_TOOLS_DIR
 set -uo pipefail
 build=$(readlink -f "$1")
@@ -21,122 +20,103 @@ work="$build/windows_access"
 rm -rf "$work"
 mkdir -p "$work"
 source "$(dirname "$0")/wine.sh"
-trap 'wine_cleanup; rm -rf "$work/cd"' EXIT
+trap 'wine_cleanup; rm -rf "$work/cd" "$work/bin"' EXIT
 
-wine_need_files "$build/cd/welcome.exe" "$tools/access/winaccess.exe" "$tools/probe/winprobe.exe" \
-  "$tools/annotations/winannotations.exe"
+wine_need_files "$build/cd/welcome.exe" "$tools/access/winaccess.exe" "$tools/gdicount/gdicount.exe"
 wine_stage_medium
-cp "$tools/access/winaccess.exe" "$tools/probe/winprobe.exe" "$work/"
+rm -f "$work/cd/QuickTime/QuickTimeInstaller.exe"   # its button shows the failure box
+cp "$tools/access/winaccess.exe" "$tools/gdicount/gdicount.exe" "$work/"
 export WELCOME_STANDIN_LOG="$(winepath_of "$work/standin.log")"
 : > "$work/standin.log"
 wine_start_xvfb 1024x768x24
 
 # tool NAME ARGS...: a console tool's lines without the console's carriage returns
 tool() { local name=$1; shift; wine "$work/$name.exe" "$@" 2>> "$work/tools.stderr" | tr -d '\r'; }
+field() { awk -F'\t' -v key="$1" -v n="$2" '$1 == key { print $n; exit }' "$3"; }  # field KEY N FILE
 
-# --- The system's annotation service, on a window of winaccess's own ---------------------------
-tool winaccess annotate > "$work/annotate.txt"
-sed 's/^/  annotate: /' "$work/annotate.txt"
-check "winaccess tried the annotation service ($(grep -c '^call ' "$work/annotate.txt") calls)" \
-  grep -qE '^honoured (yes|no)$' "$work/annotate.txt"
-honoured=no
-grep -qx 'honoured yes' "$work/annotate.txt" && honoured=yes
-
-# --- What a reader is told about the menu --------------------------------------------------------
 wine_start "$work" "$work/cd/welcome.exe"
 menu_pid=$wine_pid
-tool winaccess menu 30 > "$work/access.txt"
-declare -A shown role name description results
-# Fields apart at the tabs, empty ones kept (read joins runs of a white-space separator).
-while IFS=$'\037' read -r kind id class state r n d h; do
-  [ "$kind" = window ] || continue
+
+# --- The tree a reader reads -------------------------------------------------------------------
+tool winaccess tree > "$work/tree.txt"
+sed 's/^/  tree: /' "$work/tree.txt"
+declare -A role name description states action value location results
+order=()
+while IFS=$'\037' read -r kind id r n d s a v l h; do
+  [ "$kind" = object ] || continue
+  [ "$id" != top ] && order+=("$id")
   [ "$id" = -1 ] && continue   # the labels without an id of their own
-  shown[$id]=$state role[$id]=$r name[$id]=$n description[$id]=$d results[$id]=$h
-done < <(tr '\t' '\037' < "$work/access.txt")
-sed 's/^/  read: /' "$work/access.txt"
-if [ -z "${shown[top]:-}" ] || [ -z "${shown[1005]:-}" ]; then
-  fail "winaccess read the menu: $(cat "$work/access.txt" "$work/tools.stderr")"
+  role[$id]=$r name[$id]=$n description[$id]=$d states[$id]=$s action[$id]=$a value[$id]=$v
+  location[$id]=$l results[$id]=$h
+done < <(tr '\t' '\037' < "$work/tree.txt")
+if [ -z "${role[top]:-}" ] || [ -z "${role[1005]:-}" ]; then
+  fail "winaccess read the menu: $(cat "$work/tree.txt" "$work/tools.stderr")"
   exit 1
 fi
-bad=$(awk -F'\t' '$1 == "window" && $4 == "visible" && $8 !~ /^0x00000000 0x00000000 /' "$work/access.txt")
-check "each shown window of the menu gives its client object and its role (S_OK)${bad:+: $bad}" test -z "$bad"
-check "the menu is named by its caption (\"${name[top]}\")" test "${name[top]}" = "Welcome To Quillmoor"
-check "Close is named \"Close\" (\"${name[2]}\")" test "${name[2]}" = "Close"
-check "the link is named by its text (\"${name[1005]}\")" test "${name[1005]}" = "www.quillmoor.example"
+bad=$(awk -F'\t' '$1 == "object" && $10 != "0x00000000 0x00000000 0x00000000 0x00000000"' "$work/tree.txt")
+check "every object answers its name, role, state and location (S_OK)${bad:+: $bad}" test -z "$bad"
 
 product="Installs Quillmoor and Grablet, along with all of the online documentation. Also installs DirectX Media and HTML help, if required. (20MB disk space required)"
-rows=("1000|Install Quillmoor|$product"
-      "1004|Install QuickTime|Allows Quillmoor to create and play QuickTime movies"
-      "1006|Install Tutorial|Copies the files required for the tutorial movie to your hard disk. (50MB required)"
-      "1007|Explore Movies|Opens the folder on the CD which contains sample movies")
-if [ "$honoured" = yes ]; then
-  for row in "${rows[@]}"; do
-    IFS='|' read -r id title text <<< "$row"
-    check "button $id is a push button (role ${role[$id]})" test "${role[$id]}" = 0x2b
-    check "button $id is named by its title (\"${name[$id]}\")" test "${name[$id]}" = "$title"
-    check "button $id is described by the text beside it (\"${description[$id]}\")" test "${description[$id]}" = "$text"
-  done
-  check "Close is a push button (role ${role[2]})" test "${role[2]}" = 0x2b
-  check "the link is a link (role ${role[1005]})" test "${role[1005]}" = 0x1e
-  check "the menu is a dialog (role ${role[top]})" test "${role[top]}" = 0x12
-else
-  echo "NOTE: this system's readers are not told what a program annotates (winaccess annotate: honoured no);" \
-       "the icon buttons' names and descriptions and the annotated roles are not checked here"
-  # Its own answer for a button is the window text: the icon buttons keep theirs empty (they
-  # would paint it as a caption).
-  for row in "${rows[@]}"; do
-    IFS='|' read -r id title text <<< "$row"
-    check "button $id has no window text of its own (the system names it \"${name[$id]}\")" test -z "${name[$id]}"
-  done
-fi
-check "the program still runs after the reader's questions" kill -0 "$menu_pid"
-
-# --- What the program's annotation server answers ------------------------------------------------
-# winannotations is the menu itself with the program's server, asking it directly for each
-# window: what a reader is told wherever annotations are honoured, Wine or not.
-wine_end
-cp "$tools/annotations/winannotations.exe" "$work/cd/"
-(cd "$work/cd" && wine winannotations.exe 2>> "$work/tools.stderr" | tr -d '\r') > "$work/served.txt"
-rm -f "$work/cd/winannotations.exe"
-sed 's/^/  served: /' "$work/served.txt"
-declare -A srole sname sdescription
-while IFS=$'\037' read -r kind id class state r n d; do
-  [ "$kind" = window ] && [ "$id" != -1 ] && { srole[$id]=$r sname[$id]=$n sdescription[$id]=$d; }
-done < <(tr '\t' '\037' < "$work/served.txt")
-check "the server answered for the menu ($(grep -c '^window' "$work/served.txt") windows)" test -n "${srole[top]:-}"
+# id | role | name | description | states | default action | value
+rows=("top|0x12|Welcome To Quillmoor||none||"
+      "1000|0x2b|Install Quillmoor|$product|focusable|Press|"
+      "1004|0x2b|Install QuickTime|Allows Quillmoor to create and play QuickTime movies|focusable|Press|"
+      "1006|0x2b|Install Tutorial|Copies the files required for the tutorial movie to your hard disk. (50MB required)|focusable|Press|"
+      "1007|0x2b|Explore Movies|Opens the folder on the CD which contains sample movies|focusable|Press|"
+      "2|0x2b|Close||focusable focused|Press|"
+      "1005|0x1e|www.quillmoor.example||focusable linked|Jump|http://www.quillmoor.example"
+      "1009|0x29|Install QuickTime||none||")
 for row in "${rows[@]}"; do
-  IFS='|' read -r id title text <<< "$row"
-  check "served: button $id is a push button named \"$title\" (${srole[$id]:-} \"${sname[$id]:-}\")" \
-    test "${srole[$id]:-}" = 0x2b -a "${sname[$id]:-}" = "$title"
-  check "served: button $id is described by the text beside it (\"${sdescription[$id]:-}\")" \
-    test "${sdescription[$id]:-}" = "$text"
+  IFS='|' read -r id r n d s a v <<< "$row"
+  got="${role[$id]:-}|${name[$id]:-}|${description[$id]:-}|${states[$id]:-}|${action[$id]:-}|${value[$id]:-}"
+  check "$id: role $r, \"$n\", states \"$s\", action \"$a\"${d:+, described}${v:+, value $v} (read: $got)" \
+    test "$got" = "$r|$n|$d|$s|$a|$v"
 done
-check "served: Close is a push button named \"Close\" (${srole[2]:-} \"${sname[2]:-}\")" \
-  test "${srole[2]:-}" = 0x2b -a "${sname[2]:-}" = Close
-check "served: the link is a link named by its text (${srole[1005]:-} \"${sname[1005]:-}\")" \
-  test "${srole[1005]:-}" = 0x1e -a "${sname[1005]:-}" = "www.quillmoor.example"
-check "served: the menu is a dialog named by its caption (${srole[top]:-} \"${sname[top]:-}\")" \
-  test "${srole[top]:-}" = 0x12 -a "${sname[top]:-}" = "Welcome To Quillmoor"
-check "served: the hidden DirectX button is left to the system (${srole[1002]:-} \"${sname[1002]:-}\")" \
-  test "${srole[1002]:-}" = - -a -z "${sname[1002]:-}"
-labelled=$(awk -F'\t' '$1 == "window" && $3 == "Static" && $4 == "visible" && $6 == "Install QuickTime"' "$work/served.txt")
-check "served: a title is a label (${labelled:-none})" grep -qP '\t0x29\t' <<< "$labelled"
 
-# The menu again, for the keyboard.
-wine_start "$work" "$work/cd/welcome.exe"
-menu_pid=$wine_pid
+# Locations: the windows' own rectangles (gdicount, GetWindowRect), inside the client area.
+tool gdicount "Welcome To Quillmoor" --controls > "$work/controls.txt"
+read -r _ cl ct cr cb < <(grep '^client ' "$work/controls.txt")
+check "the menu's client object covers its client area (${location[top]})" \
+  test "${location[top]}" = "0 0 $((cr - cl)) $((cb - ct))"
+for id in 1000 1004 1006 1007 2 1005 1009; do
+  read -r l t r b < <(awk -v id="$id" '$1 == id { print $2, $3, $4, $5 }' "$work/controls.txt")
+  check "$id is where its window is (${location[$id]})" test "${location[$id]}" = "$((l - cl)) $((t - ct)) $((r - l)) $((b - t))"
+done
 
-# --- The keyboard ------------------------------------------------------------------------------
-# The controls' rectangles (screen coordinates) from winprobe, for the pictures.
+# The children in reading order, the same through every way a reader walks them.
+children="${order[*]}"
+check "AccessibleChildren gives the ${#order[@]} controls the menu shows ($(field children 2 "$work/tree.txt") children)" \
+  test "$(field children 2 "$work/tree.txt")|$(field children 3 "$work/tree.txt")" = "${#order[@]}|0x00000000"
+check "the controls are read top to bottom, the product's title and button first, the link last ($children)" \
+  test "${order[0]} ${order[1]} ${order[-1]}" = "1003 1000 1005"
+for walk in navigate hit; do
+  got=$(awk -F'\t' -v key="$walk" '$1 == key { $1 = ""; print substr($0, 2) }' OFS=' ' "$work/tree.txt")
+  check "$walk visits the same controls in the same order ($got)" test "$got" = "$children"
+done
+parents=$(awk -F'\t' '$1 == "parent" { for (i = 2; i <= NF; ++i) if ($i != "top") print $i }' "$work/tree.txt")
+check "every control's parent is the menu${parents:+ (not: $parents)}" test -z "$parents"
+check "the menu's focus is Close ($(field focus 2 "$work/tree.txt"))" test "$(field focus 2 "$work/tree.txt")" = 2
+hidden=$(awk -F'\t' '$1 == "window" && $2 == 1002 { print $4 }' "$work/tree.txt")
+check "the hidden DirectX button is left out, and the system says it is invisible (${hidden:-not read})" \
+  grep -qw invisible <<< "$hidden"
+
+# --- A thousand calls of every kind ------------------------------------------------------------
+# 48 rounds over the menu and its 20 child windows: every reading call at least 1,008 times.
+tool winaccess soak 48 > "$work/soak.txt"
+sed 's/^/  soak: /' "$work/soak.txt"
+before=$(awk -F'\t' '$2 == "before" { print $3, $4, $5 }' "$work/soak.txt")
+after=$(awk -F'\t' '$2 == "after" { print $3, $4, $5 }' "$work/soak.txt")
+read -r objects references gdi <<< "$before"
+check "the program counts its objects, their references and its GDI handles (${before:-none})" \
+  test "${objects:-0}" -gt 0 -a "${references:-0}" -ge "${objects:-1}" -a "${gdi:-0}" -gt 0
+check "after $(field calls 2 "$work/soak.txt") calls: objects, references and GDI handles as before ($before -> ${after:-none})" \
+  test "$after" = "$before"
+
+# --- The keyboard, and the focus events a reader hears -----------------------------------------
 declare -A ctl_l ctl_t ctl_r ctl_b
-tool winprobe menu 10 > "$work/menu.txt"
-while read -r key id state l t r b; do
-  [ "$key" = control ] && [ "$state" = visible ] && { ctl_l[$id]=$l ctl_t[$id]=$t ctl_r[$id]=$r ctl_b[$id]=$b; }
-done < "$work/menu.txt"
-if [ -z "${ctl_b[1005]:-}" ] || [ -z "${ctl_b[2]:-}" ]; then
-  fail "winprobe read the controls: $(cat "$work/menu.txt" "$work/tools.stderr")"
-  exit 1
-fi
+while read -r id l t r b; do
+  [ -n "${b:-}" ] && { ctl_l[$id]=$((l)) ctl_t[$id]=$t ctl_r[$id]=$r ctl_b[$id]=$b; }
+done < <(grep -v '^client ' "$work/controls.txt" | awk 'NF == 5')
 crop() {  # crop NAME ID: the control's pixels in the last shot, to NAME.png; the link's with the
           # 2 pixels around it (its focus frame is drawn on the dialog, around it)
   local m=0
@@ -146,23 +126,23 @@ crop() {  # crop NAME ID: the control's pixels in the last shot, to NAME.png; th
     +repage "$work/$1.png"
 }
 differ() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1; }
-focused() { tool winaccess focus 5 | awk -F'\t' '$1 == "focus" { print $2 }'; }
+focused() { tool winaccess tree | awk -F'\t' '$1 == "focus" { print $2 }'; }
 # Without a window manager the X keyboard follows the pointer: it rests on the menu's picture,
 # away from the controls.
 xdotool mousemove $(( (ctl_l[2] + ctl_l[1000]) / 2 )) $(( ctl_b[2] - 2 ))
-sleep 0.5
-start=$(focused)
-check "the focus starts on Close (control ${start:-none})" test "$start" = 2
-order=(1000 1004 1006 1007 1005 2)
+tab=(1000 1004 1006 1007 1005 2)
+tool winaccess events ${#tab[@]} 60 > "$work/events.txt" &
+events_pid=$!
+for _ in $(seq 100); do grep -q '^ready' "$work/events.txt" && break; sleep 0.1; done
 shot; cp "$work/screen.png" "$work/tab-0.png"
-for id in "${order[@]}"; do crop "rest-$id" "$id"; done
+for id in "${tab[@]}"; do crop "rest-$id" "$id"; done
 previous=2
 step=0
-for id in "${order[@]}"; do
+for id in "${tab[@]}"; do
   step=$((step + 1))
   xdotool key Tab; sleep 0.4
   now=$(focused)
-  check "Tab $step moves the focus from $previous to $id (control ${now:-none})" test "$now" = "$id"
+  check "Tab $step moves the focus from $previous to $id (the menu's focus: ${now:-none})" test "$now" = "$id"
   shot; cp "$work/screen.png" "$work/tab-$step.png"
   if [ "$id" != 2 ]; then
     crop "focus-$id" "$id"
@@ -178,7 +158,13 @@ for id in "${order[@]}"; do
   fi
   previous=$id
 done
-for id in "${order[@]}"; do
+wait "$events_pid"
+sed 's/^/  events: /' "$work/events.txt"
+heard=$(awk -F'\t' '$1 == "focus" { printf "%s%s", sep, $2 "=" $4; sep = " " }' "$work/events.txt")
+expected=$(for id in "${tab[@]}"; do printf '%s=%s ' "$id" "${name[$id]}"; done)
+check "the reader hears one focus event for each Tab, in reading order, with the control's name ($heard)" \
+  test "$heard" = "${expected% }"
+for id in "${tab[@]}"; do
   [ "$id" = 2 ] && continue
   crop "back-$id" "$id"
   n=$(differ "rest-$id" "back-$id")
@@ -187,11 +173,56 @@ done
 # Enter on a focused button runs its command: Tab from Close onto the product's button.
 xdotool key Tab; sleep 0.4
 now=$(focused)
-check "Tab from Close comes to the product's button again (control ${now:-none})" test "$now" = 1000
+check "Tab from Close comes to the product's button again (the menu's focus: ${now:-none})" test "$now" = 1000
 xdotool key Return
 check "Enter on the focused button starts Quillmoor\\setup.exe in its folder" \
   wait_for_line "$work/standin.log" "setup.exe	$(winepath_of "$work/cd/Quillmoor")"
-check "the program still runs" kill -0 "$menu_pid"
+
+# --- Default actions ---------------------------------------------------------------------------
+: > "$work/standin.log"
+tool winaccess do "www.quillmoor.example" > "$work/do.txt"
+tool winaccess do "Install Quillmoor" >> "$work/do.txt"
+sed 's/^/  do: /' "$work/do.txt"
+check "the reader's calls return S_OK ($(cut -f3 "$work/do.txt" | paste -sd' '))" \
+  test "$(cut -f3 "$work/do.txt" | paste -sd' ')" = "0x00000000 0x00000000"
+check "the link's default action hands http://www.quillmoor.example to the desktop's opener" \
+  bash -c 'for _ in $(seq 80); do grep -qxE "http://www\.quillmoor\.example/?" "$1" && exit 0; sleep 0.1; done; exit 1' _ "$work/opener.log"
+check "\"Install Quillmoor\"'s default action starts Quillmoor\\setup.exe in its folder" \
+  wait_for_line "$work/standin.log" "setup.exe	$(winepath_of "$work/cd/Quillmoor")"
+
+# --- The failure box, and references kept after it went ----------------------------------------
+menu_count=$(tool winaccess count | cut -f3-4)
+tool winaccess do "Install QuickTime" > /dev/null
+tool winaccess box > "$work/box.txt"
+sed 's/^/  box: /' "$work/box.txt"
+box_text=$(awk -F'\t' '$1 == "object" && $3 == "0x29" { print $4 }' "$work/box.txt")
+check "the box is a dialog named \"Welcome To Quillmoor\"" grep -qP '^object\ttop\t0x12\tWelcome To Quillmoor\t' "$work/box.txt"
+check "its text is read (\"$box_text\")" grep -q '^Unable to Install QuickTime' <<< "$box_text"
+check "its OK is the focused default push button, pressed" \
+  grep -qP '^object\t1\t0x2b\tOK\t\tfocusable focused default\tPress\t' "$work/box.txt"
+check "its default action closed it ($(field gone 2 "$work/box.txt"))" test "$(field gone 2 "$work/box.txt")" = yes
+after=$(awk -F'\t' '$1 == "after" { print $3, $4 }' "$work/box.txt" | sort -u | paste -sd' ')
+check "the references kept are told RPC_E_DISCONNECTED, the program still runs ($after)" \
+  test "$after" = "0x80010108 0x80010108" -a -n "$(kill -0 "$menu_pid" 2>/dev/null && echo up)"
+read_count=$(awk -F'\t' '$2 == "read" { print $3 }' "$work/box.txt")
+released=$(awk -F'\t' '$2 == "released" { print $3 "\t" $4 }' "$work/box.txt")
+check "the box's objects were made (${read_count:-?} with the menu's) and went with it: objects and references as before (${menu_count//	/ } -> ${released//	/ })" \
+  test -n "$menu_count" -a "$released" = "$menu_count" -a "${read_count:-0}" -gt "${menu_count%%	*}"
+
+# --- The menu closed under kept references -------------------------------------------------------
+tool winaccess closed > "$work/closed.txt"
+sed 's/^/  closed: /' "$work/closed.txt"
+check "Close's default action ends the program ($(field ended 2 "$work/closed.txt"))" \
+  test "$(field ended 2 "$work/closed.txt")" = yes
+# The server's process is gone: COM answers for it, one of the documented "no such object"
+# errors (disconnected, not connected, the server died or is unavailable).
+odd=$(awk -F'\t' '$1 == "after" { print $3; print $4 }' "$work/closed.txt" |
+      grep -vxE '0x80010108|0x800401fd|0x80010007|0x80010012|0x800706ba' | sort -u | paste -sd' ')
+check "every reference kept fails as disconnected ($(awk -F'\t' '$1 == "after"' "$work/closed.txt" | wc -l) asked${odd:+; not: $odd})" \
+  test -z "$odd" -a "$(grep -c '^after' "$work/closed.txt")" -gt 2
+wine_wait "$menu_pid" 10
+status=$?
+check "the program ended with status 0 ($status)" test "$status" = 0
 
 # --- Nothing of Wine is left ---------------------------------------------------------------------
 wine_end

@@ -1,23 +1,40 @@
-/* winaccess: what a screen reader on Windows is told about the running menu, read as a reader
- * reads it (AccessibleObjectFromWindow on each window, then the IAccessible of the window's
- * client object), for the tests that run welcome.exe under Wine. A console program: its lines
- * reach the terminal that runs it, texts in UTF-8.
- *   winaccess menu [SECONDS]   one line for the menu and one for each of its child windows,
- *                              fields separated by tabs:
- *                                window ID CLASS visible|hidden ROLE NAME DESCRIPTION
- *                                       HRESULTS (of AccessibleObjectFromWindow, get_accRole,
- *                                       get_accName, get_accDescription)
- *                              ROLE in hex (0x2b a push button), ID "top" for the menu
- *   winaccess focus [SECONDS]  the control that has the keyboard focus in the menu's thread:
- *                                focus ID CLASS NAME
- *   winaccess annotate         the system's annotation service tried on a window of this
- *                              program's own: each call and its result, then what a reader is
- *                              told (lines "call WHAT HRESULT" and "read WHAT HRESULT VALUE"),
- *                              and last "honoured yes|no": whether the annotated name, description
- *                              and role are what get_accName, get_accDescription and get_accRole
- *                              answer
- * menu and focus wait up to SECONDS (default 15) for the menu; exit status 1 when it never
- * comes or a call fails, 0 otherwise. */
+/* winaccess: the running menu as a screen reader on Windows reads it (MSAA through oleacc), for
+ * the tests that run welcome.exe under Wine. A console program: lines on standard output,
+ * fields separated by tabs, texts in UTF-8. The menu is the shown window captioned
+ * "Welcome To Quillmoor" that has the product's button; every command waits up to 15 s for it.
+ *
+ *   winaccess tree          the menu's client object (AccessibleObjectFromWindow) and its
+ *                           children (AccessibleChildren), one line each:
+ *                             object ID ROLE NAME DESCRIPTION STATES ACTION VALUE X Y W H HRESULTS
+ *                           ID "top" for the menu, else the control's id (its window through
+ *                           WindowFromAccessibleObject); ROLE in hex; STATES as words; X Y W H
+ *                           from accLocation, inside the menu's client area (its origin 0 0);
+ *                           HRESULTS of get_accName, get_accRole, get_accState, accLocation.
+ *                           Then "children COUNT HRESULT", "navigate ID ID ..." (first child,
+ *                           then next to the end), "parent ID ID" (get_accParent of each child,
+ *                           read as the window it is), "hit ID ID" (accHitTest of the menu at the
+ *                           centre of each child), "focus ID" (get_accFocus of the menu), and
+ *                           "window ID ROLE STATES" for each hidden child window.
+ *   winaccess events COUNT SECONDS
+ *                           prints "ready", then one line "focus ID ROLE NAME" for each
+ *                           EVENT_OBJECT_FOCUS of the menu's process (SetWinEventHook, out of
+ *                           context, read through AccessibleObjectFromEvent), until COUNT came
+ *                           or SECONDS passed.
+ *   winaccess do NAME       accDoDefaultAction of the menu's child named NAME: "do NAME HRESULT".
+ *   winaccess box           the failure box over the menu: its tree ("object" lines as above,
+ *                           ID the control's id), then presses its default button through
+ *                           accDoDefaultAction and, once the box is gone, asks the references it
+ *                           kept again: "after WHAT HRESULT" for the box and each child.
+ *   winaccess closed        keeps the menu's object and its children's, presses Close through
+ *                           accDoDefaultAction, waits for the program to end, and asks them
+ *                           again: "after WHAT HRESULT".
+ *   winaccess count         "count now OBJECTS REFERENCES GDI" (below).
+ *   winaccess soak ROUNDS   one round of every reading call (below) on the menu and each child
+ *                           window, then "count before OBJECTS REFERENCES GDI" (the program's
+ *                           accessible objects and the references held on them, the framework's
+ *                           GDI handles), ROUNDS rounds, and
+ *                           "count after ..." and "calls N".
+ * Exit status 0 when the command ran, 1 when the menu never came or a step could not be taken. */
 #define COBJMACROS
 #include <windows.h>
 #include <initguid.h>
@@ -28,7 +45,11 @@
 #include <string.h>
 
 static const char kCaption[] = "Welcome To Quillmoor";
-enum { kProductButton = 1000 };
+enum { kProductButton = 1000, kWaitSeconds = 15 };
+
+static HWND g_menu;
+static DWORD g_menuProcess;
+static long g_calls;
 
 static BOOL CALLBACK visitTopLevel(HWND window, LPARAM parameter) {
   char text[64] = "";
@@ -38,14 +59,22 @@ static BOOL CALLBACK visitTopLevel(HWND window, LPARAM parameter) {
   return FALSE;
 }
 
-static HWND waitForMenu(int seconds) {
-  for (int i = 0; i <= seconds * 10; ++i) {
+static HWND waitForMenu(void) {
+  for (int i = 0; i <= kWaitSeconds * 10; ++i) {
     HWND menu = NULL;
     EnumWindows(visitTopLevel, (LPARAM)&menu);
     if (menu != NULL) return menu;
     Sleep(100);
   }
   return NULL;
+}
+
+static VARIANT self(void) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = CHILDID_SELF;
+  return v;
 }
 
 /* A BSTR as UTF-8, tabs and line ends as spaces (one field of a line); "" for none. */
@@ -61,212 +90,490 @@ static void printText(BSTR text) {
   free(bytes);
 }
 
-struct Reading {
-  HRESULT object, role, name, description;
-  long roleValue;
-  BSTR nameValue, descriptionValue;
-};
+static void printStates(long states) {
+  static const struct {
+    long bit;
+    const char* word;
+  } kWords[] = {{STATE_SYSTEM_FOCUSABLE, "focusable"}, {STATE_SYSTEM_FOCUSED, "focused"},
+                {STATE_SYSTEM_DEFAULT, "default"},     {STATE_SYSTEM_UNAVAILABLE, "unavailable"},
+                {STATE_SYSTEM_INVISIBLE, "invisible"}, {STATE_SYSTEM_LINKED, "linked"}};
+  int first = 1;
+  for (size_t i = 0; i < sizeof kWords / sizeof kWords[0]; ++i) {
+    if (!(states & kWords[i].bit)) continue;
+    printf("%s%s", first ? "" : " ", kWords[i].word);
+    first = 0;
+  }
+  if (first) fputs("none", stdout);
+}
 
-/* What a reader is told about the client object of `window` itself (CHILDID_SELF). */
-static void readWindow(HWND window, struct Reading* reading) {
+/* The id of the window an object stands for: "top" for the menu, the control's id, "?". */
+static const char* idOf(IDispatch* object) {
+  static char id[16];
+  HWND window = NULL;
   IAccessible* accessible = NULL;
-  VARIANT self, role;
-  memset(reading, 0, sizeof *reading);
-  reading->role = reading->name = reading->description = E_FAIL;
-  reading->roleValue = -1;
-  reading->object = AccessibleObjectFromWindow(window, (DWORD)OBJID_CLIENT, &IID_IAccessible, (void**)&accessible);
-  if (FAILED(reading->object) || accessible == NULL) return;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  VariantInit(&role);
-  reading->role = IAccessible_get_accRole(accessible, self, &role);
-  if (SUCCEEDED(reading->role) && role.vt == VT_I4) reading->roleValue = role.lVal;
-  VariantClear(&role);
-  reading->name = IAccessible_get_accName(accessible, self, &reading->nameValue);
-  reading->description = IAccessible_get_accDescription(accessible, self, &reading->descriptionValue);
+  strcpy(id, "?");
+  if (object == NULL || FAILED(IDispatch_QueryInterface(object, &IID_IAccessible, (void**)&accessible))) return id;
+  if (SUCCEEDED(WindowFromAccessibleObject(accessible, &window)) && window != NULL)
+    snprintf(id, sizeof id, window == g_menu || GetParent(window) == NULL ? "top" : "%d", GetDlgCtrlID(window));
   IAccessible_Release(accessible);
+  return id;
 }
 
-static void freeReading(struct Reading* reading) {
-  SysFreeString(reading->nameValue);
-  SysFreeString(reading->descriptionValue);
+static const char* idOfVariant(VARIANT* v) {
+  if (v->vt == VT_DISPATCH) return idOf(v->pdispVal);
+  if (v->vt == VT_I4 && v->lVal == CHILDID_SELF) return "self";
+  return v->vt == VT_EMPTY ? "none" : "?";
 }
 
-static void describeWindow(HWND window, const char* id) {
-  struct Reading reading;
-  char className[64] = "";
-  GetClassNameA(window, className, sizeof className);
-  readWindow(window, &reading);
-  printf("window\t%s\t%s\t%s\t0x%lx\t", id, className, IsWindowVisible(window) ? "visible" : "hidden",
-         (unsigned long)reading.roleValue);
-  printText(reading.nameValue);
+/* One "object" line for `accessible` (its own element), located against `origin`. */
+static void printObject(IAccessible* accessible, const char* id, POINT origin) {
+  VARIANT me = self(), role, state;
+  BSTR name = NULL, description = NULL, action = NULL, value = NULL;
+  long x = 0, y = 0, w = 0, h = 0;
+  VariantInit(&role);
+  VariantInit(&state);
+  HRESULT hName = IAccessible_get_accName(accessible, me, &name);
+  HRESULT hRole = IAccessible_get_accRole(accessible, me, &role);
+  HRESULT hState = IAccessible_get_accState(accessible, me, &state);
+  HRESULT hLocation = IAccessible_accLocation(accessible, &x, &y, &w, &h, me);
+  IAccessible_get_accDescription(accessible, me, &description);
+  IAccessible_get_accDefaultAction(accessible, me, &action);
+  IAccessible_get_accValue(accessible, me, &value);
+  printf("object\t%s\t0x%lx\t", id, role.vt == VT_I4 ? (unsigned long)role.lVal : 0ul);
+  printText(name);
   putchar('\t');
-  printText(reading.descriptionValue);
-  printf("\t0x%08lx 0x%08lx 0x%08lx 0x%08lx\n", (unsigned long)reading.object, (unsigned long)reading.role,
-         (unsigned long)reading.name, (unsigned long)reading.description);
-  freeReading(&reading);
+  printText(description);
+  putchar('\t');
+  printStates(state.vt == VT_I4 ? state.lVal : 0);
+  putchar('\t');
+  printText(action);
+  putchar('\t');
+  printText(value);
+  printf("\t%ld %ld %ld %ld\t0x%08lx 0x%08lx 0x%08lx 0x%08lx\n", x - origin.x, y - origin.y, w, h, (unsigned long)hName,
+         (unsigned long)hRole, (unsigned long)hState, (unsigned long)hLocation);
+  SysFreeString(name);
+  SysFreeString(description);
+  SysFreeString(action);
+  SysFreeString(value);
+  VariantClear(&role);
+  VariantClear(&state);
 }
 
-static int describeMenu(HWND menu) {
-  describeWindow(menu, "top");
-  for (HWND child = GetWindow(menu, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT)) {
-    char id[16];
-    snprintf(id, sizeof id, "%d", GetDlgCtrlID(child));
-    describeWindow(child, id);
-  }
-  return 0;
+/* The children of `parent` through AccessibleChildren: up to `max` into `children`; the count. */
+static long childrenOf(IAccessible* parent, VARIANT* children, long max, HRESULT* result) {
+  long count = 0, got = 0;
+  *result = IAccessible_get_accChildCount(parent, &count);
+  if (FAILED(*result)) return 0;
+  if (count > max) count = max;
+  *result = AccessibleChildren(parent, 0, count, children, &got);
+  return FAILED(*result) ? 0 : got;
 }
 
-static int describeFocus(HWND menu, int seconds) {
-  GUITHREADINFO info;
-  memset(&info, 0, sizeof info);
-  info.cbSize = sizeof info;
-  DWORD thread = GetWindowThreadProcessId(menu, NULL);
-  for (int i = 0; i <= seconds * 10; ++i) {
-    if (GetGUIThreadInfo(thread, &info) && info.hwndFocus != NULL) break;
-    Sleep(100);
+static void clearAll(VARIANT* values, long count) {
+  for (long i = 0; i < count; ++i) VariantClear(&values[i]);
+}
+
+static POINT clientOrigin(HWND window) {
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  return origin;
+}
+
+static IAccessible* objectOf(HWND window) {
+  IAccessible* accessible = NULL;
+  if (FAILED(AccessibleObjectFromWindow(window, (DWORD)OBJID_CLIENT, &IID_IAccessible, (void**)&accessible))) return NULL;
+  return accessible;
+}
+
+static IAccessible* asAccessible(VARIANT* v) {
+  IAccessible* accessible = NULL;
+  if (v->vt == VT_DISPATCH && v->pdispVal != NULL)
+    IDispatch_QueryInterface(v->pdispVal, &IID_IAccessible, (void**)&accessible);
+  return accessible;
+}
+
+/* The "object" lines of a dialog and its children; the children stay in `children`. */
+static long printTree(HWND dialog, IAccessible* top, VARIANT* children, long max) {
+  POINT origin = clientOrigin(dialog);
+  HRESULT result;
+  printObject(top, "top", origin);
+  long count = childrenOf(top, children, max, &result);
+  for (long i = 0; i < count; ++i) {
+    IAccessible* child = asAccessible(&children[i]);
+    if (child == NULL) {
+      printf("object\t?\tnot an object (vt %d)\n", children[i].vt);
+      continue;
+    }
+    printObject(child, idOf(children[i].pdispVal), origin);
+    IAccessible_Release(child);
   }
-  if (info.hwndFocus == NULL) {
-    fprintf(stderr, "no window of the menu's thread has the focus\n");
-    return 1;
+  printf("children\t%ld\t0x%08lx\n", count, (unsigned long)result);
+  return count;
+}
+
+static int tree(void) {
+  IAccessible* top = objectOf(g_menu);
+  if (top == NULL) return 1;
+  VARIANT children[32];
+  long count = printTree(g_menu, top, children, 32);
+
+  fputs("navigate", stdout);
+  VARIANT me = self(), at;
+  VariantInit(&at);
+  IAccessible_accNavigate(top, NAVDIR_FIRSTCHILD, me, &at);
+  for (int steps = 0; at.vt == VT_DISPATCH && steps < 32; ++steps) {
+    printf("\t%s", idOf(at.pdispVal));
+    IAccessible* current = asAccessible(&at);
+    VariantClear(&at);
+    if (current == NULL) break;
+    IAccessible_accNavigate(current, NAVDIR_NEXT, me, &at);
+    IAccessible_Release(current);
   }
-  struct Reading reading;
-  char className[64] = "";
-  GetClassNameA(info.hwndFocus, className, sizeof className);
-  readWindow(info.hwndFocus, &reading);
-  printf("focus\t%d\t%s\t", GetDlgCtrlID(info.hwndFocus), className);
-  printText(reading.nameValue);
+  VariantClear(&at);
   putchar('\n');
-  freeReading(&reading);
+
+  fputs("parent", stdout);
+  for (long i = 0; i < count; ++i) {
+    IAccessible* child = asAccessible(&children[i]);
+    IDispatch* parent = NULL;
+    if (child != NULL) IAccessible_get_accParent(child, &parent);
+    printf("\t%s", parent != NULL ? idOf(parent) : "none");
+    if (parent != NULL) IDispatch_Release(parent);
+    if (child != NULL) IAccessible_Release(child);
+  }
+  putchar('\n');
+
+  fputs("hit", stdout);
+  for (long i = 0; i < count; ++i) {
+    IAccessible* child = asAccessible(&children[i]);
+    long x = 0, y = 0, w = 0, h = 0;
+    VARIANT hit;
+    VariantInit(&hit);
+    if (child != NULL) IAccessible_accLocation(child, &x, &y, &w, &h, me);
+    IAccessible_accHitTest(top, x + w / 2, y + h / 2, &hit);
+    printf("\t%s", idOfVariant(&hit));
+    VariantClear(&hit);
+    if (child != NULL) IAccessible_Release(child);
+  }
+  putchar('\n');
+
+  VARIANT focus;
+  VariantInit(&focus);
+  IAccessible_get_accFocus(top, &focus);
+  printf("focus\t%s\n", idOfVariant(&focus));
+  VariantClear(&focus);
+
+  for (HWND window = GetWindow(g_menu, GW_CHILD); window != NULL; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (IsWindowVisible(window)) continue;
+    IAccessible* hidden = objectOf(window);
+    VARIANT role, state;
+    VariantInit(&role);
+    VariantInit(&state);
+    if (hidden != NULL) {
+      IAccessible_get_accRole(hidden, me, &role);
+      IAccessible_get_accState(hidden, me, &state);
+      IAccessible_Release(hidden);
+    }
+    printf("window\t%d\t0x%lx\t", GetDlgCtrlID(window), role.vt == VT_I4 ? (unsigned long)role.lVal : 0ul);
+    printStates(state.vt == VT_I4 ? state.lVal : 0);
+    putchar('\n');
+  }
+  clearAll(children, count);
+  IAccessible_Release(top);
   return 0;
 }
 
-/* --- The annotation service tried on a window of the probe's own --------------------------- */
+/* --- Focus events ---------------------------------------------------------------------------- */
 
-static const WCHAR kAnnotatedName[] = L"Annotated name";
-static const WCHAR kAnnotatedDescription[] = L"Annotated description";
-static const WCHAR kServedName[] = L"Served name";
+static int g_events, g_wanted;
 
-static void call(const char* what, HRESULT result) { printf("call %s 0x%08lx\n", what, (unsigned long)result); }
-
-static void read(const char* what, const struct Reading* reading) {
-  printf("read %s object 0x%08lx role 0x%08lx 0x%lx name 0x%08lx \"", what, (unsigned long)reading->object,
-         (unsigned long)reading->role, (unsigned long)reading->roleValue, (unsigned long)reading->name);
-  printText(reading->nameValue);
-  printf("\" description 0x%08lx \"", (unsigned long)reading->description);
-  printText(reading->descriptionValue);
-  printf("\"\n");
-}
-
-static BOOL same(BSTR text, const WCHAR* expected) { return text != NULL && lstrcmpW(text, expected) == 0; }
-
-/* A callback server that names every element it is asked about kServedName, and counts. */
-struct Server {
-  IAccPropServer iface;
-  LONG calls;
-};
-
-static HRESULT WINAPI serverQueryInterface(IAccPropServer* self, REFIID iid, void** object) {
-  if (IsEqualIID(iid, &IID_IUnknown) || IsEqualIID(iid, &IID_IAccPropServer)) {
-    *object = self;
-    return S_OK;
+static void CALLBACK onEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
+                             DWORD time) {
+  IAccessible* accessible = NULL;
+  VARIANT which, role;
+  BSTR name = NULL;
+  VariantInit(&which);
+  VariantInit(&role);
+  if (FAILED(AccessibleObjectFromEvent(window, (DWORD)object, (DWORD)child, &accessible, &which))) {
+    printf("focus\t%d\tno object\n", GetDlgCtrlID(window));
+  } else {
+    IAccessible_get_accRole(accessible, which, &role);
+    IAccessible_get_accName(accessible, which, &name);
+    printf("focus\t%d\t0x%lx\t", GetDlgCtrlID(window), role.vt == VT_I4 ? (unsigned long)role.lVal : 0ul);
+    printText(name);
+    putchar('\n');
+    SysFreeString(name);
+    IAccessible_Release(accessible);
   }
-  *object = NULL;
-  return E_NOINTERFACE;
+  fflush(stdout);
+  ++g_events;
 }
-static ULONG WINAPI serverAddRef(IAccPropServer* self) { (void)self; return 2; }
-static ULONG WINAPI serverRelease(IAccPropServer* self) { (void)self; return 1; }
-static HRESULT WINAPI serverGetPropValue(IAccPropServer* self, const BYTE* identity, DWORD length, MSAAPROPID property,
-                                         VARIANT* value, BOOL* has) {
-  (void)identity, (void)length;
-  ((struct Server*)self)->calls++;
-  VariantInit(value);
-  *has = FALSE;
-  if (IsEqualGUID(&property, &PROPID_ACC_NAME)) {
-    value->vt = VT_BSTR;
-    value->bstrVal = SysAllocString(kServedName);
-    *has = TRUE;
-  }
-  return S_OK;
-}
-static IAccPropServerVtbl serverVtbl = {serverQueryInterface, serverAddRef, serverRelease, serverGetPropValue};
 
-static int tryAnnotations(void) {
-  HRESULT initialised = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
-  call("CoInitializeEx", initialised);
-  IAccPropServices* services = NULL;
-  HRESULT created = CoCreateInstance(&CLSID_AccPropServices, NULL, CLSCTX_INPROC_SERVER, &IID_IAccPropServices,
-                                     (void**)&services);
-  call("CoCreateInstance(CLSID_AccPropServices)", created);
-  HWND plain = CreateWindowA("BUTTON", "", WS_OVERLAPPEDWINDOW | BS_PUSHBUTTON, 0, 0, 80, 30, NULL, NULL, NULL, NULL);
-  HWND served = CreateWindowA("BUTTON", "", WS_OVERLAPPEDWINDOW | BS_PUSHBUTTON, 0, 0, 80, 30, NULL, NULL, NULL, NULL);
-  if (plain == NULL || served == NULL) {
-    fprintf(stderr, "no window of its own: %lu\n", GetLastError());
+static int events(int wanted, int seconds) {
+  g_wanted = wanted;
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, NULL, onEvent, g_menuProcess, 0,
+                                       WINEVENT_OUTOFCONTEXT);
+  if (hook == NULL) return 1;
+  puts("ready");
+  fflush(stdout);
+  DWORD end = GetTickCount() + (DWORD)seconds * 1000;
+  while (g_events < g_wanted && (LONG)(end - GetTickCount()) > 0) {
+    MsgWaitForMultipleObjects(0, NULL, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  UnhookWinEvent(hook);
+  return 0;
+}
+
+static void printCounts(const char* when);
+
+/* --- Default actions and kept references -------------------------------------------------- */
+
+/* The child of `top` named `name` that has a default action (a reference), or NULL: a button
+ * and the label that names it share the name, and a reader presses the button. */
+static IAccessible* childNamed(IAccessible* top, const char* name) {
+  VARIANT children[32];
+  HRESULT result;
+  long count = childrenOf(top, children, 32, &result);
+  WCHAR wide[128];
+  MultiByteToWideChar(CP_UTF8, 0, name, -1, wide, 128);
+  IAccessible* found = NULL;
+  for (long i = 0; i < count && found == NULL; ++i) {
+    IAccessible* child = asAccessible(&children[i]);
+    BSTR text = NULL, action = NULL;
+    if (child != NULL && SUCCEEDED(IAccessible_get_accName(child, self(), &text)) && text != NULL &&
+        lstrcmpW(text, wide) == 0 && IAccessible_get_accDefaultAction(child, self(), &action) == S_OK)
+      found = child;
+    else if (child != NULL)
+      IAccessible_Release(child);
+    SysFreeString(text);
+    SysFreeString(action);
+  }
+  clearAll(children, count);
+  return found;
+}
+
+static int doAction(const char* name) {
+  IAccessible* top = objectOf(g_menu);
+  IAccessible* child = top != NULL ? childNamed(top, name) : NULL;
+  if (child == NULL) {
+    fprintf(stderr, "no child named \"%s\"\n", name);
     return 1;
   }
-  struct Reading before, after, serverReading;
-  readWindow(plain, &before);
-  read("before", &before);
-  BOOL honoured = FALSE;
-  if (SUCCEEDED(created) && services != NULL) {
-    VARIANT role;
-    VariantInit(&role);
-    role.vt = VT_I4;
-    role.lVal = ROLE_SYSTEM_LINK;
-    call("SetHwndPropStr(PROPID_ACC_NAME)",
-         IAccPropServices_SetHwndPropStr(services, plain, (DWORD)OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, kAnnotatedName));
-    call("SetHwndPropStr(PROPID_ACC_DESCRIPTION)",
-         IAccPropServices_SetHwndPropStr(services, plain, (DWORD)OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
-                                         kAnnotatedDescription));
-    call("SetHwndProp(PROPID_ACC_ROLE)",
-         IAccPropServices_SetHwndProp(services, plain, (DWORD)OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, role));
-    readWindow(plain, &after);
-    read("annotated", &after);
-    honoured = same(after.nameValue, kAnnotatedName) && same(after.descriptionValue, kAnnotatedDescription) &&
-               after.roleValue == ROLE_SYSTEM_LINK;
-    freeReading(&after);
+  printf("do\t%s\t0x%08lx\n", name, (unsigned long)IAccessible_accDoDefaultAction(child, self()));
+  IAccessible_Release(child);
+  IAccessible_Release(top);
+  return 0;
+}
 
-    struct Server server = {{&serverVtbl}, 0};
-    MSAAPROPID props[] = {PROPID_ACC_NAME};
-    call("SetHwndPropServer(PROPID_ACC_NAME)",
-         IAccPropServices_SetHwndPropServer(services, served, (DWORD)OBJID_CLIENT, CHILDID_SELF, props, 1, &server.iface,
-                                            ANNO_THIS));
-    readWindow(served, &serverReading);
-    read("served", &serverReading);
-    printf("server calls %ld\n", server.calls);
-    honoured = honoured && same(serverReading.nameValue, kServedName) && server.calls > 0;
-    freeReading(&serverReading);
-    call("ClearHwndProps", IAccPropServices_ClearHwndProps(services, plain, (DWORD)OBJID_CLIENT, CHILDID_SELF, props, 1));
-    call("ClearHwndProps(served)",
-         IAccPropServices_ClearHwndProps(services, served, (DWORD)OBJID_CLIENT, CHILDID_SELF, props, 1));
-    IAccPropServices_Release(services);
+/* Asks each kept reference again: "after WHAT HRESULT" (get_accName, then accLocation). */
+static void askAgain(const char* what, IAccessible* accessible) {
+  BSTR name = NULL;
+  long x, y, w, h;
+  HRESULT named = IAccessible_get_accName(accessible, self(), &name);
+  HRESULT located = IAccessible_accLocation(accessible, &x, &y, &w, &h, self());
+  printf("after\t%s\t0x%08lx\t0x%08lx\n", what, (unsigned long)named, (unsigned long)located);
+  SysFreeString(name);
+}
+
+static void askAllAgain(IAccessible* top, VARIANT* children, long count) {
+  askAgain("top", top);
+  for (long i = 0; i < count; ++i) {
+    IAccessible* child = asAccessible(&children[i]);
+    if (child == NULL) continue;
+    askAgain("child", child);
+    IAccessible_Release(child);
   }
-  freeReading(&before);
-  DestroyWindow(plain);
-  DestroyWindow(served);
-  printf("honoured %s\n", honoured ? "yes" : "no");
-  if (SUCCEEDED(initialised)) CoUninitialize();
+}
+
+/* The failure box: another shown dialog of the menu's process. */
+static BOOL CALLBACK visitBox(HWND window, LPARAM parameter) {
+  char className[16] = "";
+  DWORD process = 0;
+  GetClassNameA(window, className, sizeof className);
+  GetWindowThreadProcessId(window, &process);
+  if (window == g_menu || process != g_menuProcess || strcmp(className, "#32770") != 0 || !IsWindowVisible(window))
+    return TRUE;
+  *(HWND*)parameter = window;
+  return FALSE;
+}
+
+static int box(void) {
+  HWND found = NULL;
+  for (int i = 0; i <= kWaitSeconds * 10 && found == NULL; ++i) {
+    EnumWindows(visitBox, (LPARAM)&found);
+    if (found == NULL) Sleep(100);
+  }
+  IAccessible* top = found != NULL ? objectOf(found) : NULL;
+  if (top == NULL) {
+    fprintf(stderr, "no failure box\n");
+    return 1;
+  }
+  printCounts("before");
+  VARIANT children[16];
+  long count = printTree(found, top, children, 16);
+  printCounts("read");
+  HRESULT pressed = E_FAIL;
+  for (long i = 0; i < count; ++i) {
+    IAccessible* child = asAccessible(&children[i]);
+    VARIANT state;
+    VariantInit(&state);
+    if (child != NULL && SUCCEEDED(IAccessible_get_accState(child, self(), &state)) && state.vt == VT_I4 &&
+        (state.lVal & STATE_SYSTEM_DEFAULT))
+      pressed = IAccessible_accDoDefaultAction(child, self());
+    if (child != NULL) IAccessible_Release(child);
+  }
+  printf("pressed\t0x%08lx\n", (unsigned long)pressed);
+  for (int i = 0; i < 100 && IsWindow(found); ++i) Sleep(100);
+  printf("gone\t%s\n", IsWindow(found) ? "no" : "yes");
+  askAllAgain(top, children, count);
+  clearAll(children, count);
+  IAccessible_Release(top);
+  printCounts("released");
+  return 0;
+}
+
+static int closed(void) {
+  IAccessible* top = objectOf(g_menu);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, g_menuProcess);
+  if (top == NULL || process == NULL) return 1;
+  VARIANT children[32];
+  HRESULT result;
+  long count = childrenOf(top, children, 32, &result);
+  IAccessible* close = childNamed(top, "Close");
+  if (close == NULL) return 1;
+  printf("do\tClose\t0x%08lx\n", (unsigned long)IAccessible_accDoDefaultAction(close, self()));
+  printf("ended\t%s\n", WaitForSingleObject(process, kWaitSeconds * 1000) == WAIT_OBJECT_0 ? "yes" : "no");
+  askAgain("close", close);
+  askAllAgain(top, children, count);
+  IAccessible_Release(close);
+  clearAll(children, count);
+  IAccessible_Release(top);
+  CloseHandle(process);
+  return 0;
+}
+
+/* --- A thousand rounds of every reading call ---------------------------------------------- */
+
+static void count(HRESULT ignored) {
+  (void)ignored;
+  ++g_calls;
+}
+
+static void readElement(IAccessible* accessible, VARIANT child) {
+  BSTR text = NULL;
+  VARIANT v;
+  long x, y, w, h, topic;
+  VariantInit(&v);
+  count(IAccessible_get_accName(accessible, child, &text)), SysFreeString(text), text = NULL;
+  count(IAccessible_get_accValue(accessible, child, &text)), SysFreeString(text), text = NULL;
+  count(IAccessible_get_accDescription(accessible, child, &text)), SysFreeString(text), text = NULL;
+  count(IAccessible_get_accHelp(accessible, child, &text)), SysFreeString(text), text = NULL;
+  count(IAccessible_get_accKeyboardShortcut(accessible, child, &text)), SysFreeString(text), text = NULL;
+  count(IAccessible_get_accDefaultAction(accessible, child, &text)), SysFreeString(text), text = NULL;
+  count(IAccessible_get_accHelpTopic(accessible, &text, child, &topic)), SysFreeString(text), text = NULL;
+  count(IAccessible_get_accRole(accessible, child, &v)), VariantClear(&v);
+  count(IAccessible_get_accState(accessible, child, &v)), VariantClear(&v);
+  count(IAccessible_accLocation(accessible, &x, &y, &w, &h, child));
+  for (long direction = NAVDIR_UP; direction <= NAVDIR_LASTCHILD; ++direction)
+    count(IAccessible_accNavigate(accessible, direction, child, &v)), VariantClear(&v);
+}
+
+static void readObject(IAccessible* accessible) {
+  VARIANT v, children[32];
+  IDispatch* dispatch = NULL;
+  long x = 0, y = 0, w = 0, h = 0, n = 0;
+  UINT types;
+  HWND window;
+  HRESULT result;
+  VariantInit(&v);
+  readElement(accessible, self());
+  count(IAccessible_get_accChildCount(accessible, &n));
+  long got = childrenOf(accessible, children, 32, &result);
+  count(result);
+  for (long i = 1; i <= got; ++i) {
+    VARIANT id;
+    VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = i;
+    readElement(accessible, id);
+    count(IAccessible_get_accChild(accessible, id, &dispatch));
+    if (dispatch != NULL) IDispatch_Release(dispatch), dispatch = NULL;
+  }
+  clearAll(children, got);
+  count(IAccessible_get_accParent(accessible, &dispatch));
+  if (dispatch != NULL) IDispatch_Release(dispatch), dispatch = NULL;
+  count(IAccessible_get_accFocus(accessible, &v)), VariantClear(&v);
+  count(IAccessible_get_accSelection(accessible, &v)), VariantClear(&v);
+  IAccessible_accLocation(accessible, &x, &y, &w, &h, self());
+  count(IAccessible_accHitTest(accessible, x + w / 2, y + h / 2, &v)), VariantClear(&v);
+  count(IAccessible_accHitTest(accessible, x - 1000, y - 1000, &v)), VariantClear(&v);
+  count(WindowFromAccessibleObject(accessible, &window));
+  count(IAccessible_GetTypeInfoCount(accessible, &types));
+}
+
+static void round_(void) {
+  for (HWND window = g_menu; window != NULL;
+       window = window == g_menu ? GetWindow(g_menu, GW_CHILD) : GetWindow(window, GW_HWNDNEXT)) {
+    IAccessible* accessible = objectOf(window);
+    count(accessible != NULL ? S_OK : E_FAIL);
+    if (accessible == NULL) continue;
+    readObject(accessible);
+    IAccessible_Release(accessible);
+  }
+}
+
+static LRESULT ask(const char* message, WPARAM parameter) {
+  DWORD_PTR answer = (DWORD_PTR)-1;
+  if (!SendMessageTimeoutA(g_menu, RegisterWindowMessageA(message), parameter, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+    return -1;
+  return (LRESULT)answer;
+}
+
+static void printCounts(const char* when) {
+  printf("count\t%s\t%ld\t%ld\t%ld\n", when, (long)ask("WelcomeAccessibleObjects", 0),
+         (long)ask("WelcomeAccessibleObjects", 1), (long)ask("WelcomeFrameworkGdiObjects", 0));
+  fflush(stdout);
+}
+
+static int soak(int rounds) {
+  round_();
+  printCounts("before");
+  g_calls = 0;
+  for (int i = 0; i < rounds; ++i) round_();
+  printCounts("after");
+  printf("calls\t%ld\n", g_calls);
   return 0;
 }
 
 int main(int argc, char** argv) {
   const char* command = argc > 1 ? argv[1] : "";
-  int seconds = argc > 2 ? atoi(argv[2]) : 15;
-  int status = 2;
-  if (strcmp(command, "annotate") == 0) {
-    status = tryAnnotations();
-  } else if (strcmp(command, "menu") == 0 || strcmp(command, "focus") == 0) {
-    HWND menu = waitForMenu(seconds);
-    if (menu == NULL) {
-      fprintf(stderr, "no menu window\n");
-      return 1;
-    }
-    CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
-    status = strcmp(command, "menu") == 0 ? describeMenu(menu) : describeFocus(menu, seconds);
-  } else {
-    fprintf(stderr, "usage: winaccess menu|focus [SECONDS] | winaccess annotate\n");
+  g_menu = waitForMenu();
+  if (g_menu == NULL) {
+    fprintf(stderr, "no menu window\n");
+    return 1;
   }
+  GetWindowThreadProcessId(g_menu, &g_menuProcess);
+  CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+  int status = 2;
+  if (strcmp(command, "tree") == 0)
+    status = tree();
+  else if (strcmp(command, "events") == 0 && argc == 4)
+    status = events(atoi(argv[2]), atoi(argv[3]));
+  else if (strcmp(command, "do") == 0 && argc == 3)
+    status = doAction(argv[2]);
+  else if (strcmp(command, "box") == 0)
+    status = box();
+  else if (strcmp(command, "closed") == 0)
+    status = closed();
+  else if (strcmp(command, "count") == 0)
+    printCounts("now"), status = 0;
+  else if (strcmp(command, "soak") == 0 && argc == 3)
+    status = soak(atoi(argv[2]));
+  else
+    fprintf(stderr, "usage: winaccess tree | events COUNT SECONDS | do NAME | box | closed | soak ROUNDS\n");
   fflush(stdout);
+  CoUninitialize();
   return status;
 }
