@@ -1,4 +1,5 @@
-// DrawTextA: prefixes, line breaking (at newlines and, with DT_WORDBREAK, at blanks),
+// DrawTextA: prefixes, line breaking (at newlines and, with DT_WORDBREAK, at blanks; within a
+// word too long for a line only with DT_EDITCONTROL),
 // tab expansion, alignment, clipping and DT_CALCRECT.
 #include <algorithm>
 
@@ -66,8 +67,9 @@ struct Layout {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Greedy word wrap of one paragraph into lines no wider than maxWidth; blanks at a wrap are
-// dropped, and a word longer than a whole line is broken between characters.
-void WrapParagraph(const Layout& lay, int start, int end, int maxWidth, std::vector<Line>& lines) {
+// dropped. A word longer than a whole line stays whole on a line of its own (clipped where it
+// is drawn), or with `breakWords` (DT_EDITCONTROL) is broken between characters.
+void WrapParagraph(const Layout& lay, int start, int end, int maxWidth, bool breakWords, std::vector<Line>& lines) {
   const std::string& s = *lay.text;
   if (start == end) {
     lines.push_back(Line{start, 0, 0});
@@ -91,7 +93,11 @@ void WrapParagraph(const Layout& lay, int start, int end, int maxWidth, std::vec
       while (i < end && IsBlank(s[i])) ++i;
     }
     int next;
-    if (lineEnd < 0) {
+    if (lineEnd < 0 && !breakWords) {
+      lineEnd = pos;
+      while (lineEnd < end && !IsBlank(s[lineEnd])) ++lineEnd;
+      next = lineEnd;
+    } else if (lineEnd < 0) {
       lineEnd = lay.NextChar(pos);  // at least one character per line
       while (lineEnd < end && !IsBlank(s[lineEnd])) {
         int after = lay.NextChar(lineEnd);
@@ -190,7 +196,8 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
       for (int i = 0; i <= n; ++i) {
         if (i < n && s[i] != '\n' && s[i] != '\r') continue;
         int end = i;
-        if (format & DT_WORDBREAK) WrapParagraph(lay, start, end, std::max(0, maxWidth), lines);
+        if (format & DT_WORDBREAK)
+          WrapParagraph(lay, start, end, std::max(0, maxWidth), (format & DT_EDITCONTROL) != 0, lines);
         else lines.push_back(Line{start, end - start, 0});
         if (i < n && s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
         start = i + 1;

@@ -88,7 +88,7 @@ struct Match {
 // does, and templates fit their controls to it to the pixel: for its names the face is drawn
 // narrowed by that much, so that the texts keep to their lines. Its sizes for denser screens
 // were drawn on their own: those of 120-dpi screens as wide as Arial, the larger ones about a
-// twentieth narrower. A dialog of that face then has base units of 6, 8, 9 and 12 pixels at
+// sixteenth to a twentieth narrower. A dialog of that face then has base units of 6, 8, 9 and 12 pixels at
 // 96, 120, 144 and 192 dpi, as the Windows program's come out there, and its texts keep to
 // the controls laid out in them at every density. Italics are slanted from the upright faces.
 constexpr const char* kCarriedFamily = "Liberation Sans";
@@ -101,6 +101,7 @@ struct SizeWidth {
 const SizeWidth kBitmapSansWidths[] = {
     {11, 0.88},  // 8 points at 96 dpi and smaller
     {14, 1.0},   // 8 points at 120 dpi
+    {19, 0.92},  // at 144 dpi
     {0, 0.95},
 };
 

@@ -161,7 +161,13 @@ HICON LoadGroup(HINSTANCE instance, LPCSTR name, bool icon, int cx, int cy, UINT
   if (!FindData(instance, icon ? RT_GROUP_ICON : RT_GROUP_CURSOR, name, &dir, &dirSize)) return nullptr;
   std::vector<GroupImage> images;
   if (!ReadGroup(dir, dirSize, icon, &images)) return nullptr;
-  int wantX = cx ? cx : DefaultWidth(icon), wantY = cy ? cy : DefaultHeight(icon);
+  // A size of 0 is the system's (LR_DEFAULTSIZE) or else the size of the group's first image;
+  // the image nearest the size wanted is taken.
+  // (A first entry that gives no size leaves the system's.)
+  const bool systemSize = (flags & LR_DEFAULTSIZE) != 0;
+  const int firstW = images.front().width, firstH = images.front().height;
+  int wantX = cx ? cx : (systemSize || firstW <= 0) ? DefaultWidth(icon) : firstW;
+  int wantY = cy ? cy : (systemSize || firstH <= 0) ? DefaultHeight(icon) : firstH;
   int chosen = Pick(images, wantX, wantY, flags);
   if (chosen < 0) return nullptr;
   const BYTE* bits;

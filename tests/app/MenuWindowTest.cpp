@@ -1,5 +1,6 @@
 // The whole menu window on the headless display: bindings, the dressed buttons, fonts, the
 // background picture, the colour answers, icons and focus.
+#include <algorithm>
 #include <cstring>
 
 #include "MenuFixture.h"
@@ -123,8 +124,9 @@ TEST_F(MenuWindowTest, TheTitlesGetTheBoldTitleFontAndTheHiddenGroupStaysHidden)
 
 // A text static wraps at word breaks and its lines below the first fall outside the control:
 // every shown text of the menu must fit on its one line in the font it is drawn with.
-// `withLink` false leaves the link out: its control fits its text at 96 dpi only (one or two
-// pixels short at 144 and 192, ten at 120), as the template sizes it to that text's pixel.
+// `withLink` false leaves the link out: the template sizes its control to the text's pixel at
+// 96 dpi, and from 192 dpi, where the dialog's base units round up less than its face grows,
+// the text is two pixels (1 %) wider than the control there: the last letter's edge is clipped.
 void ExpectEveryShownTextFits(CMenuDialog& dlg, bool withLink = true) {
   int checked = 0;
   for (HWND child = ::GetWindow(dlg.GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -187,7 +189,11 @@ class MenuDensityTest : public MenuWindowTest {
 
 TEST_F(MenuDensityTest, AtEachDensityTheMenuIsLaidOutInItsUnitsAndDrawnAtItsSizes) {
   const CSize at96 = ClientAt(96);
-  for (int dpi : {96, 120, 144, 168, 192, 240}) {
+  const struct {
+    int dpi, cursorSide;
+  } densities[] = {{96, 32}, {120, 32}, {144, 48}, {168, 48}, {192, 64}, {240, 80}};
+  for (const auto& density : densities) {
+    const int dpi = density.dpi, cursorSide = density.cursorSide;
     SCOPED_TRACE(dpi);
     headless::SetDpi(dpi);
     WithMenu([&](CMenuDialog& dlg) {
@@ -228,17 +234,18 @@ TEST_F(MenuDensityTest, AtEachDensityTheMenuIsLaidOutInItsUnitsAndDrawnAtItsSize
       // The system's sizes that follow the density: its icons and cursors.
       EXPECT_EQ(::GetSystemMetrics(SM_CXICON), ::MulDiv(32, dpi, 96));
       EXPECT_EQ(::GetSystemMetrics(SM_CXSMICON), ::MulDiv(16, dpi, 96));
-      EXPECT_EQ(::GetSystemMetrics(SM_CYCURSOR), ::MulDiv(32, dpi, 96));
+
       ICONINFO info = {};
       ASSERT_TRUE(::GetIconInfo(dlg.m_buttonProduct.GetCursorHandle(), &info));
       BITMAP mask = {};
       ::GetObjectA(info.hbmMask, sizeof(mask), &mask);
-      // The button loads its cursor without a size, which is the resource's own (32 x 32) at
-      // every density, as the documented LoadImage and the system under Wine give it.
+      // The button loads its cursor without a size, which is the size of the resource's first
+      // image (32 x 32) at every density, as LoadImage is documented and Wine shows it.
+      EXPECT_EQ(::GetSystemMetrics(SM_CYCURSOR), cursorSide) << "cursor sizes come in steps";
       EXPECT_EQ(mask.bmWidth, 32);
       if (info.hbmMask) ::DeleteObject(info.hbmMask);
       if (info.hbmColor) ::DeleteObject(info.hbmColor);
-      ExpectEveryShownTextFits(dlg, dpi == 96);
+      ExpectEveryShownTextFits(dlg, dpi < 192);
     });
   }
 }

@@ -90,8 +90,8 @@ read -r cx cy < <(centre "$id")
 xdotool mousemove "$cx" "$cy"; sleep 0.4; shot
 check "button $id lights its raised frame" \
   test "$(pixel "$bx" "$by")" = FFFFFF -a "$(pixel $((bx + s - 1)) $((by + s - 1)))" = 808080
-# The button loads its cursor without a size: the resource's own 32 x 32 at every density, as
-# LoadImage is documented and as the Windows program shows it under Wine.
+# The button loads its cursor without a size, which is the size of the resource's first image
+# at every density (LoadImage's documented rule; the Windows program shows it so under Wine).
 cursor=$("$xcursor")
 check "the hand cursor is the resource's 32 x 32 with its hot spot at 5,1 ($cursor)" test "$cursor" = "32 32 5 1"
 xdotool mousemove "$cx" "$cy"; sleep 0.2; xdotool click 1

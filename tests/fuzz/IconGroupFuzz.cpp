@@ -113,10 +113,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HICON loaded =
       static_cast<HICON>(LoadImageA(fuzz::Module(), MAKEINTRESOURCEA(1), cursor ? IMAGE_CURSOR : IMAGE_ICON, cx, cy, flags));
   if (loaded) {
-    // The image of the chosen name, the first one registered under it.
-    FUZZ_CHECK(chosen != 0);
+    // The image of the name the directory chooses for the size asked, the first one registered
+    // under it. A size of 0 without LR_DEFAULTSIZE asks for the size of the group's first image.
+    int wantX = cx, wantY = cy;
+    if (!(flags & LR_DEFAULTSIZE) && (cx == 0 || cy == 0)) {
+      FUZZ_CHECK(groupSize >= 6 + 14);
+      const uint8_t* first = group + 6;
+      const int firstW = cursor ? (first[0] | (first[1] << 8)) : (first[0] ? first[0] : 256);
+      const int firstH = cursor ? (first[2] | (first[3] << 8)) / 2 : (first[1] ? first[1] : 256);
+      if (cx == 0) wantX = firstW;
+      if (cy == 0) wantY = firstH;
+    }
+    const int expected = LookupIconIdFromDirectoryEx(dir, !cursor, wantX, wantY, flags);
+    FUZZ_CHECK(expected != 0);
     size_t k = 0;
-    while (k < images.size() && images[k].id != chosen) ++k;
+    while (k < images.size() && images[k].id != expected) ++k;
     FUZZ_CHECK(k < images.size() && made[k] != nullptr);
     FUZZ_CHECK(SameImage(Pixels(loaded), Pixels(made[k])));
     FUZZ_CHECK(cursor ? DestroyCursor(loaded) : DestroyIcon(loaded));

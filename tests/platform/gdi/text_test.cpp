@@ -379,34 +379,43 @@ TEST_F(Text, PrefixUnderlinesTheNextCharacter) {
   EXPECT_NE(Ink(single).right, Ink(noPrefix).right) << "DT_NOPREFIX draws the ampersand";
 }
 
-TEST_F(Text, WordBreakWrapsAtBlanksAndBreaksLongWords) {
+// DT_WORDBREAK breaks lines between words only: a word wider than the rectangle stays whole on
+// a line of its own (the rectangle of DT_CALCRECT widens to it, drawing clips it); with
+// DT_EDITCONTROL such a word is broken between characters, as an edit control does.
+TEST_F(Text, WordBreakWrapsAtBlanksAndBreaksLongWordsOnlyAsAnEditControl) {
   Canvas c(4, 4);
   SelectObject(c.dc(), font_);
   TEXTMETRICA tm{};
   GetTextMetricsA(c.dc(), &tm);
-  SIZE two{}, three{};
+  SIZE two{}, three{}, ten{};
   GetTextExtentPoint32A(c.dc(), "aaa aaa", 7, &two);
   GetTextExtentPoint32A(c.dc(), "aaa", 3, &three);
+  GetTextExtentPoint32A(c.dc(), "aaaaaaaaaa", 10, &ten);
   struct Case {
     const char* text;
     LONG width;
+    UINT editControl;
     int lines;
+    LONG right;  // the rectangle's right edge that DT_CALCRECT gives
   };
   const Case cases[] = {
-      {"aaa aaa aaa", two.cx, 2},
-      {"aaa aaa aaa", two.cx - 1, 3},
-      {"aaa aaa aaa", 10000, 1},
-      {"aaaaaaaaaa", three.cx, 4},  // 3 + 3 + 3 + 1 characters
-      {"aaa\nbbb", 10000, 2},
-      {"aaa\r\n\r\nbbb", 10000, 3},
-      {"aaa bbb", 1, 6},
+      {"aaa aaa aaa", two.cx, 0, 2, two.cx},
+      {"aaa aaa aaa", two.cx - 1, 0, 3, three.cx},
+      {"aaa aaa aaa", 10000, 0, 1, 0},
+      {"aaaaaaaaaa", three.cx, 0, 1, ten.cx},  // one word, whole, wider than the rectangle
+      {"aaaaaaaaaa", three.cx, DT_EDITCONTROL, 4, three.cx},  // 3 + 3 + 3 + 1 characters
+      {"aaa\nbbb", 10000, 0, 2, 0},
+      {"aaa\r\n\r\nbbb", 10000, 0, 3, 0},
+      {"aaa bbb", 1, 0, 2, three.cx},
+      {"aaa bbb", 1, DT_EDITCONTROL, 6, three.cx / 3 + 1},
   };
   for (const Case& k : cases) {
     RECT r{0, 0, k.width, 0};
-    int h = DrawTextA(c.dc(), k.text, -1, &r, DT_CALCRECT | DT_WORDBREAK);
+    int h = DrawTextA(c.dc(), k.text, -1, &r, DT_CALCRECT | DT_WORDBREAK | k.editControl);
     EXPECT_EQ(h, k.lines * tm.tmHeight) << k.text << " in " << k.width;
     EXPECT_EQ(r.bottom, h);
-    EXPECT_LE(r.right, std::max<LONG>(k.width, three.cx / 3 + 1)) << k.text;
+    if (k.right > 0) EXPECT_LE(r.right, k.right) << k.text;
+    if (k.right > 0 && !k.editControl) EXPECT_EQ(r.right, k.right) << k.text;
   }
   RECT r{0, 0, 100, 0};
   DrawTextA(c.dc(), "aaa\nbbbbbb", -1, &r, DT_CALCRECT);

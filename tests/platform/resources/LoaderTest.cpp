@@ -353,7 +353,7 @@ TEST_F(IconTest, LoadImageSizes) {
   const Case cases[] = {
       {"exact 16", 10, 16, 16, 0, 16, 0xFFFF0000},
       {"exact 48", 10, 48, 48, 0, 48, 0xFF0000FF},
-      {"own size: the image nearest the system size", 10, 0, 0, 0, 32, 0xFF00FF00},
+      {"own size: the size of the group's first image", 10, 0, 0, 0, 16, 0xFFFF0000},
       {"default size", 11, 0, 0, LR_DEFAULTSIZE, 32, 0xFF808000},
       {"own size of a lone 64", 11, 0, 0, 0, 64, 0xFF808000},
       {"between sizes: the larger, scaled", 10, 24, 24, 0, 24, 0xFF00FF00},
