@@ -16,10 +16,11 @@
  *                           centre of each child), "focus ID" (get_accFocus of the menu), and
  *                           "window ID ROLE STATES" for each hidden child window.
  *   winaccess events COUNT SECONDS
- *                           prints "ready", then one line "focus ID ROLE NAME" for each
- *                           EVENT_OBJECT_FOCUS of the menu's process (SetWinEventHook, out of
- *                           context, read through AccessibleObjectFromEvent), until COUNT came
- *                           or SECONDS passed.
+ *                           prints "ready", then one line "focus ID ROLE NAME STATES" for each
+ *                           EVENT_OBJECT_FOCUS of the menu's process and "state ID ROLE NAME
+ *                           STATES" for each EVENT_OBJECT_STATECHANGE (SetWinEventHook, out of
+ *                           context, read through AccessibleObjectFromEvent), until COUNT focus
+ *                           events came or SECONDS passed.
  *   winaccess do NAME       accDoDefaultAction of the menu's child named NAME: "do NAME HRESULT".
  *   winaccess box           the failure box over the menu: its tree ("object" lines as above,
  *                           ID the control's id), then presses its default button through
@@ -285,44 +286,68 @@ static int tree(void) {
 
 /* --- Focus events ---------------------------------------------------------------------------- */
 
-static int g_events, g_wanted;
+/* The events heard, read in the order they came: the callback only queues them, since reading
+ * an object calls into the menu and lets the next event in while the call waits. */
+struct Heard {
+  DWORD event;
+  HWND window;
+  LONG object, child;
+};
+static struct Heard g_heard[256];
+static int g_queued, g_focusEvents;
 
 static void CALLBACK onEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
                              DWORD time) {
+  if (g_queued == (int)(sizeof g_heard / sizeof g_heard[0])) return;
+  struct Heard heard = {event, window, object, child};
+  g_heard[g_queued++] = heard;
+  if (event == EVENT_OBJECT_FOCUS) ++g_focusEvents;
+}
+
+static void printHeard(const struct Heard* heard) {
   IAccessible* accessible = NULL;
-  VARIANT which, role;
+  VARIANT which, role, state;
   BSTR name = NULL;
   VariantInit(&which);
   VariantInit(&role);
-  if (FAILED(AccessibleObjectFromEvent(window, (DWORD)object, (DWORD)child, &accessible, &which))) {
-    printf("focus\t%d\tno object\n", GetDlgCtrlID(window));
+  VariantInit(&state);
+  printf("%s\t%d\t", heard->event == EVENT_OBJECT_FOCUS ? "focus" : "state", GetDlgCtrlID(heard->window));
+  if (FAILED(AccessibleObjectFromEvent(heard->window, (DWORD)heard->object, (DWORD)heard->child, &accessible, &which))) {
+    puts("no object");
   } else {
     IAccessible_get_accRole(accessible, which, &role);
     IAccessible_get_accName(accessible, which, &name);
-    printf("focus\t%d\t0x%lx\t", GetDlgCtrlID(window), role.vt == VT_I4 ? (unsigned long)role.lVal : 0ul);
+    IAccessible_get_accState(accessible, which, &state);
+    printf("0x%lx\t", role.vt == VT_I4 ? (unsigned long)role.lVal : 0ul);
     printText(name);
+    putchar('\t');
+    printStates(state.vt == VT_I4 ? state.lVal : 0);
     putchar('\n');
     SysFreeString(name);
+    VariantClear(&state);
     IAccessible_Release(accessible);
   }
   fflush(stdout);
-  ++g_events;
 }
 
 static int events(int wanted, int seconds) {
-  g_wanted = wanted;
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, NULL, onEvent, g_menuProcess, 0,
-                                       WINEVENT_OUTOFCONTEXT);
-  if (hook == NULL) return 1;
+  HWINEVENTHOOK focus = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, NULL, onEvent, g_menuProcess, 0,
+                                        WINEVENT_OUTOFCONTEXT);
+  HWINEVENTHOOK state = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, NULL, onEvent,
+                                        g_menuProcess, 0, WINEVENT_OUTOFCONTEXT);
+  if (focus == NULL || state == NULL) return 1;
   puts("ready");
   fflush(stdout);
   DWORD end = GetTickCount() + (DWORD)seconds * 1000;
-  while (g_events < g_wanted && (LONG)(end - GetTickCount()) > 0) {
+  int printed = 0;
+  while ((g_focusEvents < wanted || printed < g_queued) && (LONG)(end - GetTickCount()) > 0) {
     MsgWaitForMultipleObjects(0, NULL, FALSE, 100, QS_ALLINPUT);
     MSG message;
     while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    while (printed < g_queued) printHeard(&g_heard[printed++]);
   }
-  UnhookWinEvent(hook);
+  UnhookWinEvent(focus);
+  UnhookWinEvent(state);
   return 0;
 }
 
