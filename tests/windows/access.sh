@@ -4,13 +4,14 @@
 # a reader does (AccessibleObjectFromWindow, AccessibleChildren, the IAccessible of each
 # control): names, roles, descriptions, states, default actions, the link's address, locations
 # (against the windows' own rectangles, read by gdicount), navigation, hit testing, the focus,
-# the hidden row. Then: six Tabs, with the focus events it hears in reading order and the focus
-# mark on the focused control only (screenshots); Enter on the product's button; the default
-# actions of the link (the address reaches the desktop's opener) and of "Install Quillmoor"
-# (its stand-in starts); the failure box read, pressed, and its kept references told that they
-# are disconnected, its objects gone; a thousand calls of every kind with the program's objects,
-# their references and the GDI handles counted before and after; and the menu closed through
-# Close's default action under references kept, which then fail without harm.
+# the hidden row. Then: a thousand calls of every kind, with the program's objects, their
+# references and the GDI handles counted before and after; seven Tabs, with the focus and state
+# events the client hears in reading order and the focus mark on the focused control only
+# (screenshots); Enter on the product's button; the default actions of the link (the address
+# reaches the desktop's opener) and of "Install Quillmoor" (its stand-in starts); the failure
+# box read, pressed, and its kept references told that they are disconnected, its objects gone;
+# a title's new text renaming its button; the menu closed through Close's default action under
+# references kept, which then fail without harm; and the menu without OLEACC.
 # Screenshots and logs stay in <build>/windows_access.
 #   access.sh BUILD_DIR WINDOWS_TOOLS_DIR
 set -uo pipefail
@@ -212,6 +213,15 @@ read_count=$(awk -F'\t' '$2 == "read" { print $3 }' "$work/box.txt")
 released=$(awk -F'\t' '$2 == "released" { print $3 "\t" $4 }' "$work/box.txt")
 check "the box's objects were made (${read_count:-?} with the menu's) and went with it: objects and references as before (${menu_count//	/ } -> ${released//	/ })" \
   test -n "$menu_count" -a "$released" = "$menu_count" -a "${read_count:-0}" -gt "${menu_count%%	*}"
+
+# --- A title renamed --------------------------------------------------------------------------
+# The product's button is named by its title: when the title's text changes, the reader is told
+# that the button's name changed, and reads the new one.
+tool winaccess rename 1003 "Install Quillmoor Now" > "$work/rename.txt"
+sed 's/^/  rename: /' "$work/rename.txt"
+renamed=$(awk -F'\t' '$1 == "name" && $2 == 1000 { print $3 "|" $4 }' "$work/rename.txt")
+check "a new title renames its button, and the reader hears of it (${renamed:-no event for 1000})" \
+  test "$renamed" = "0x2b|Install Quillmoor Now"
 
 # --- The menu closed under kept references -------------------------------------------------------
 tool winaccess closed > "$work/closed.txt"

@@ -29,6 +29,10 @@
  *   winaccess closed        keeps the menu's object and its children's, presses Close through
  *                           accDoDefaultAction, waits for the program to end, and asks them
  *                           again: "after WHAT HRESULT".
+ *   winaccess rename ID TEXT
+ *                           sets the text of the menu's control ID (WM_SETTEXT from outside) and
+ *                           prints "name ID ROLE NAME STATES" for each EVENT_OBJECT_NAMECHANGE of
+ *                           the menu's process until one comes for another control.
  *   winaccess count         "count now OBJECTS REFERENCES GDI" (below).
  *   winaccess soak ROUNDS   one round of every reading call (below) on the menu and each child
  *                           window, then "count before OBJECTS REFERENCES GDI" (the program's
@@ -311,7 +315,8 @@ static void printHeard(const struct Heard* heard) {
   VariantInit(&which);
   VariantInit(&role);
   VariantInit(&state);
-  printf("%s\t%d\t", heard->event == EVENT_OBJECT_FOCUS ? "focus" : "state", GetDlgCtrlID(heard->window));
+  const char* kind = heard->event == EVENT_OBJECT_FOCUS ? "focus" : heard->event == EVENT_OBJECT_NAMECHANGE ? "name" : "state";
+  printf("%s\t%d\t", kind, GetDlgCtrlID(heard->window));
   if (FAILED(AccessibleObjectFromEvent(heard->window, (DWORD)heard->object, (DWORD)heard->child, &accessible, &which))) {
     puts("no object");
   } else {
@@ -348,6 +353,31 @@ static int events(int wanted, int seconds) {
   }
   UnhookWinEvent(focus);
   UnhookWinEvent(state);
+  return 0;
+}
+
+/* Sets the text of the menu's control `id` from outside (WM_SETTEXT) and prints the name
+ * changes heard until one comes for another control than `id` (the button it names). */
+static int rename_(int id, const char* text) {
+  HWND control = GetDlgItem(g_menu, id);
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, NULL, onEvent, g_menuProcess,
+                                       0, WINEVENT_OUTOFCONTEXT);
+  DWORD_PTR answer = 0;
+  if (control == NULL || hook == NULL ||
+      !SendMessageTimeoutA(control, WM_SETTEXT, 0, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, &answer))
+    return 1;
+  DWORD end = GetTickCount() + kWaitSeconds * 1000;
+  int printed = 0, other = 0;
+  while (!other && (LONG)(end - GetTickCount()) > 0) {
+    MsgWaitForMultipleObjects(0, NULL, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    for (; printed < g_queued; ++printed) {
+      printHeard(&g_heard[printed]);
+      other = other || g_heard[printed].window != control;
+    }
+  }
+  UnhookWinEvent(hook);
   return 0;
 }
 
@@ -592,12 +622,15 @@ int main(int argc, char** argv) {
     status = box();
   else if (strcmp(command, "closed") == 0)
     status = closed();
+  else if (strcmp(command, "rename") == 0 && argc == 4)
+    status = rename_(atoi(argv[2]), argv[3]);
   else if (strcmp(command, "count") == 0)
     printCounts("now"), status = 0;
   else if (strcmp(command, "soak") == 0 && argc == 3)
     status = soak(atoi(argv[2]));
   else
-    fprintf(stderr, "usage: winaccess tree | events COUNT SECONDS | do NAME | box | closed | soak ROUNDS\n");
+    fprintf(stderr, "usage: winaccess tree | events COUNT SECONDS | do NAME | box | closed | rename ID TEXT | count | "
+                    "soak ROUNDS\n");
   fflush(stdout);
   CoUninitialize();
   return status;
