@@ -1,7 +1,8 @@
 // What a screen reader is told about a top-level window and its controls, derived from the
 // live windows each time it is asked (no second copy of the tree is kept). The same code runs
 // over our Linux layer, where the AT-SPI2 bridge (atspi/) speaks it on the accessibility bus,
-// and over the system on Windows, where it becomes the controls' accessibility annotations.
+// and over the system on Windows, where each window's own IAccessible answers from it
+// (windows/AccessibleObject.cpp).
 //
 // Names are what a sighted user reads: a window's caption, a button's own text, or for a
 // button without text (an icon button) the first label to its right at its height, the rest

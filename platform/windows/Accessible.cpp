@@ -199,9 +199,19 @@ LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
 
 CAccessibleObject* ObjectOfWindow(HWND hwnd) {
   Subclassed* w = Find(hwnd);
-  if (w == nullptr) return nullptr;
-  if (w->object == nullptr) w->object = CAccessibleObject::Create(hwnd, state().runtime);
-  return w->object;
+  if (w == nullptr || w->object != nullptr) return w != nullptr ? w->object : nullptr;
+  CAccessibleObject* object = CAccessibleObject::Create(hwnd, state().runtime);
+  // The system's standard object is made meanwhile: the list is looked up again.
+  w = Find(hwnd);
+  if (w != nullptr && w->object == nullptr) {
+    w->object = object;
+    return object;
+  }
+  if (object != nullptr) {
+    object->Disconnect();
+    object->Release();
+  }
+  return w != nullptr ? w->object : nullptr;
 }
 
 void StartAccessibility() {

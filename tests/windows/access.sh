@@ -4,13 +4,14 @@
 # a reader does (AccessibleObjectFromWindow, AccessibleChildren, the IAccessible of each
 # control): names, roles, descriptions, states, default actions, the link's address, locations
 # (against the windows' own rectangles, read by gdicount), navigation, hit testing, the focus,
-# the hidden row. Then: six Tabs, with the focus events it hears in reading order and the focus
-# mark on the focused control only (screenshots); Enter on the product's button; the default
-# actions of the link (the address reaches the desktop's opener) and of "Install Quillmoor"
-# (its stand-in starts); the failure box read, pressed, and its kept references told that they
-# are disconnected, its objects gone; a thousand calls of every kind with the program's objects,
-# their references and the GDI handles counted before and after; and the menu closed through
-# Close's default action under references kept, which then fail without harm.
+# the hidden row. Then: a thousand calls of every kind, with the program's objects, their
+# references and the GDI handles counted before and after; seven Tabs, with the focus and state
+# events the client hears in reading order and the focus mark on the focused control only
+# (screenshots); Enter on the product's button; the default actions of the link (the address
+# reaches the desktop's opener) and of "Install Quillmoor" (its stand-in starts); the failure
+# box read, pressed, and its kept references told that they are disconnected, its objects gone;
+# a title's new text renaming its button; the menu closed through Close's default action under
+# references kept, which then fail without harm; and the menu without OLEACC.
 # Screenshots and logs stay in <build>/windows_access.
 #   access.sh BUILD_DIR WINDOWS_TOOLS_DIR
 set -uo pipefail
@@ -131,7 +132,7 @@ focused() { tool winaccess tree | awk -F'\t' '$1 == "focus" { print $2 }'; }
 # away from the controls.
 xdotool mousemove $(( (ctl_l[2] + ctl_l[1000]) / 2 )) $(( ctl_b[2] - 2 ))
 tab=(1000 1004 1006 1007 1005 2)
-tool winaccess events ${#tab[@]} 60 > "$work/events.txt" &
+tool winaccess events $(( ${#tab[@]} + 1 )) 90 > "$work/events.txt" &
 events_pid=$!
 for _ in $(seq 100); do grep -q '^ready' "$work/events.txt" && break; sleep 0.1; done
 shot; cp "$work/screen.png" "$work/tab-0.png"
@@ -158,12 +159,6 @@ for id in "${tab[@]}"; do
   fi
   previous=$id
 done
-wait "$events_pid"
-sed 's/^/  events: /' "$work/events.txt"
-heard=$(awk -F'\t' '$1 == "focus" { printf "%s%s", sep, $2 "=" $4; sep = " " }' "$work/events.txt")
-expected=$(for id in "${tab[@]}"; do printf '%s=%s ' "$id" "${name[$id]}"; done)
-check "the reader hears one focus event for each Tab, in reading order, with the control's name ($heard)" \
-  test "$heard" = "${expected% }"
 for id in "${tab[@]}"; do
   [ "$id" = 2 ] && continue
   crop "back-$id" "$id"
@@ -174,6 +169,16 @@ done
 xdotool key Tab; sleep 0.4
 now=$(focused)
 check "Tab from Close comes to the product's button again (the menu's focus: ${now:-none})" test "$now" = 1000
+wait "$events_pid"
+sed 's/^/  events: /' "$work/events.txt"
+heard=$(awk -F'\t' '$1 == "focus" { printf "%s%s", sep, $2 "=" $4; sep = " " }' "$work/events.txt")
+expected=$(for id in "${tab[@]}" 1000; do printf '%s=%s ' "$id" "${name[$id]}"; done)
+check "the reader hears one focus event for each Tab, in reading order, with the control's name ($heard)" \
+  test "$heard" = "${expected% }"
+# Close, a push button, is made the default while it has the focus (the dialog manager's
+# BM_SETSTYLE), and no longer once the focus leaves it: the program tells of both.
+changes=$(awk -F'\t' '$1 == "state" { printf "%s%s", sep, $2; sep = " " }' "$work/events.txt")
+check "the reader hears Close's default state come and go (state changes of: ${changes:-none})" test "$changes" = "2 2"
 xdotool key Return
 check "Enter on the focused button starts Quillmoor\\setup.exe in its folder" \
   wait_for_line "$work/standin.log" "setup.exe	$(winepath_of "$work/cd/Quillmoor")"
@@ -209,6 +214,15 @@ released=$(awk -F'\t' '$2 == "released" { print $3 "\t" $4 }' "$work/box.txt")
 check "the box's objects were made (${read_count:-?} with the menu's) and went with it: objects and references as before (${menu_count//	/ } -> ${released//	/ })" \
   test -n "$menu_count" -a "$released" = "$menu_count" -a "${read_count:-0}" -gt "${menu_count%%	*}"
 
+# --- A title renamed --------------------------------------------------------------------------
+# The product's button is named by its title: when the title's text changes, the reader is told
+# that the button's name changed, and reads the new one.
+tool winaccess rename 1003 "Install Quillmoor Now" > "$work/rename.txt"
+sed 's/^/  rename: /' "$work/rename.txt"
+renamed=$(awk -F'\t' '$1 == "name" && $2 == 1000 { print $3 "|" $4 }' "$work/rename.txt")
+check "a new title renames its button, and the reader hears of it (${renamed:-no event for 1000})" \
+  test "$renamed" = "0x2b|Install Quillmoor Now"
+
 # --- The menu closed under kept references -------------------------------------------------------
 tool winaccess closed > "$work/closed.txt"
 sed 's/^/  closed: /' "$work/closed.txt"
@@ -223,6 +237,20 @@ check "every reference kept fails as disconnected ($(awk -F'\t' '$1 == "after"' 
 wine_wait "$menu_pid" 10
 status=$?
 check "the program ended with status 0 ($status)" test "$status" = 0
+
+# --- Without the accessibility runtime ----------------------------------------------------------
+# OLEACC refused to the program (a system without it): the menu runs as before, and readers get
+# the system's own objects.
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;oleacc=d" wine_start "$work" "$work/cd/welcome.exe"
+menu_pid=$wine_pid
+tool winaccess tree > "$work/tree-without.txt"
+system=$(awk -F'\t' '$1 == "object" && $2 == "top" { print $3 "|" $4 }' "$work/tree-without.txt")
+check "without OLEACC the menu comes up, and the system's own object answers for it: a client window (${system:-none})" \
+  test "${system%%|*}" = 0xa
+xdotool mousemove $(( (ctl_l[2] + ctl_l[1000]) / 2 )) $(( ctl_b[2] - 2 )) key Escape
+wine_wait "$menu_pid" 10
+status=$?
+check "and Escape ends it with status 0 ($status)" test "$status" = 0
 
 # --- Nothing of Wine is left ---------------------------------------------------------------------
 wine_end

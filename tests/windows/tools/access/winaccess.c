@@ -16,10 +16,11 @@
  *                           centre of each child), "focus ID" (get_accFocus of the menu), and
  *                           "window ID ROLE STATES" for each hidden child window.
  *   winaccess events COUNT SECONDS
- *                           prints "ready", then one line "focus ID ROLE NAME" for each
- *                           EVENT_OBJECT_FOCUS of the menu's process (SetWinEventHook, out of
- *                           context, read through AccessibleObjectFromEvent), until COUNT came
- *                           or SECONDS passed.
+ *                           prints "ready", then one line "focus ID ROLE NAME STATES" for each
+ *                           EVENT_OBJECT_FOCUS of the menu's process and "state ID ROLE NAME
+ *                           STATES" for each EVENT_OBJECT_STATECHANGE (SetWinEventHook, out of
+ *                           context, read through AccessibleObjectFromEvent), until COUNT focus
+ *                           events came or SECONDS passed.
  *   winaccess do NAME       accDoDefaultAction of the menu's child named NAME: "do NAME HRESULT".
  *   winaccess box           the failure box over the menu: its tree ("object" lines as above,
  *                           ID the control's id), then presses its default button through
@@ -28,6 +29,10 @@
  *   winaccess closed        keeps the menu's object and its children's, presses Close through
  *                           accDoDefaultAction, waits for the program to end, and asks them
  *                           again: "after WHAT HRESULT".
+ *   winaccess rename ID TEXT
+ *                           sets the text of the menu's control ID (WM_SETTEXT from outside) and
+ *                           prints "name ID ROLE NAME STATES" for each EVENT_OBJECT_NAMECHANGE of
+ *                           the menu's process until one comes for another control.
  *   winaccess count         "count now OBJECTS REFERENCES GDI" (below).
  *   winaccess soak ROUNDS   one round of every reading call (below) on the menu and each child
  *                           window, then "count before OBJECTS REFERENCES GDI" (the program's
@@ -285,42 +290,92 @@ static int tree(void) {
 
 /* --- Focus events ---------------------------------------------------------------------------- */
 
-static int g_events, g_wanted;
+/* The events heard, read in the order they came: the callback only queues them, since reading
+ * an object calls into the menu and lets the next event in while the call waits. */
+struct Heard {
+  DWORD event;
+  HWND window;
+  LONG object, child;
+};
+static struct Heard g_heard[256];
+static int g_queued, g_focusEvents;
 
 static void CALLBACK onEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
                              DWORD time) {
+  if (g_queued == (int)(sizeof g_heard / sizeof g_heard[0])) return;
+  struct Heard heard = {event, window, object, child};
+  g_heard[g_queued++] = heard;
+  if (event == EVENT_OBJECT_FOCUS) ++g_focusEvents;
+}
+
+static void printHeard(const struct Heard* heard) {
   IAccessible* accessible = NULL;
-  VARIANT which, role;
+  VARIANT which, role, state;
   BSTR name = NULL;
   VariantInit(&which);
   VariantInit(&role);
-  if (FAILED(AccessibleObjectFromEvent(window, (DWORD)object, (DWORD)child, &accessible, &which))) {
-    printf("focus\t%d\tno object\n", GetDlgCtrlID(window));
+  VariantInit(&state);
+  const char* kind = heard->event == EVENT_OBJECT_FOCUS ? "focus" : heard->event == EVENT_OBJECT_NAMECHANGE ? "name" : "state";
+  printf("%s\t%d\t", kind, GetDlgCtrlID(heard->window));
+  if (FAILED(AccessibleObjectFromEvent(heard->window, (DWORD)heard->object, (DWORD)heard->child, &accessible, &which))) {
+    puts("no object");
   } else {
     IAccessible_get_accRole(accessible, which, &role);
     IAccessible_get_accName(accessible, which, &name);
-    printf("focus\t%d\t0x%lx\t", GetDlgCtrlID(window), role.vt == VT_I4 ? (unsigned long)role.lVal : 0ul);
+    IAccessible_get_accState(accessible, which, &state);
+    printf("0x%lx\t", role.vt == VT_I4 ? (unsigned long)role.lVal : 0ul);
     printText(name);
+    putchar('\t');
+    printStates(state.vt == VT_I4 ? state.lVal : 0);
     putchar('\n');
     SysFreeString(name);
+    VariantClear(&state);
     IAccessible_Release(accessible);
   }
   fflush(stdout);
-  ++g_events;
 }
 
 static int events(int wanted, int seconds) {
-  g_wanted = wanted;
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, NULL, onEvent, g_menuProcess, 0,
-                                       WINEVENT_OUTOFCONTEXT);
-  if (hook == NULL) return 1;
+  HWINEVENTHOOK focus = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, NULL, onEvent, g_menuProcess, 0,
+                                        WINEVENT_OUTOFCONTEXT);
+  HWINEVENTHOOK state = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, NULL, onEvent,
+                                        g_menuProcess, 0, WINEVENT_OUTOFCONTEXT);
+  if (focus == NULL || state == NULL) return 1;
   puts("ready");
   fflush(stdout);
   DWORD end = GetTickCount() + (DWORD)seconds * 1000;
-  while (g_events < g_wanted && (LONG)(end - GetTickCount()) > 0) {
+  int printed = 0;
+  while ((g_focusEvents < wanted || printed < g_queued) && (LONG)(end - GetTickCount()) > 0) {
     MsgWaitForMultipleObjects(0, NULL, FALSE, 100, QS_ALLINPUT);
     MSG message;
     while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    while (printed < g_queued) printHeard(&g_heard[printed++]);
+  }
+  UnhookWinEvent(focus);
+  UnhookWinEvent(state);
+  return 0;
+}
+
+/* Sets the text of the menu's control `id` from outside (WM_SETTEXT) and prints the name
+ * changes heard until one comes for another control than `id` (the button it names). */
+static int rename_(int id, const char* text) {
+  HWND control = GetDlgItem(g_menu, id);
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, NULL, onEvent, g_menuProcess,
+                                       0, WINEVENT_OUTOFCONTEXT);
+  DWORD_PTR answer = 0;
+  if (control == NULL || hook == NULL ||
+      !SendMessageTimeoutA(control, WM_SETTEXT, 0, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, &answer))
+    return 1;
+  DWORD end = GetTickCount() + kWaitSeconds * 1000;
+  int printed = 0, other = 0;
+  while (!other && (LONG)(end - GetTickCount()) > 0) {
+    MsgWaitForMultipleObjects(0, NULL, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    for (; printed < g_queued; ++printed) {
+      printHeard(&g_heard[printed]);
+      other = other || g_heard[printed].window != control;
+    }
   }
   UnhookWinEvent(hook);
   return 0;
@@ -567,12 +622,15 @@ int main(int argc, char** argv) {
     status = box();
   else if (strcmp(command, "closed") == 0)
     status = closed();
+  else if (strcmp(command, "rename") == 0 && argc == 4)
+    status = rename_(atoi(argv[2]), argv[3]);
   else if (strcmp(command, "count") == 0)
     printCounts("now"), status = 0;
   else if (strcmp(command, "soak") == 0 && argc == 3)
     status = soak(atoi(argv[2]));
   else
-    fprintf(stderr, "usage: winaccess tree | events COUNT SECONDS | do NAME | box | closed | soak ROUNDS\n");
+    fprintf(stderr, "usage: winaccess tree | events COUNT SECONDS | do NAME | box | closed | rename ID TEXT | count | "
+                    "soak ROUNDS\n");
   fflush(stdout);
   CoUninitialize();
   return status;
