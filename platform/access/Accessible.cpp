@@ -13,6 +13,7 @@ namespace {
 // jumped to.
 const RoleRow kRoleTable[] = {
     {Role::Dialog, 16, 0x12, "dialog", ""},
+    {Role::Alert, 2, 0x08, "alert", ""},
     {Role::PushButton, 43, 0x2B, "push button", "Press"},
     {Role::Link, 88, 0x1E, "link", "Jump"},
     {Role::Label, 29, 0x29, "label", ""},
@@ -25,6 +26,7 @@ const char kClickAction[] = "click";
 constexpr int kClassNameMax = 64;
 constexpr int kAddressMax = 2048;
 constexpr int kToolTextMax = 80;  // what a tool's enumeration copies; the address is read whole after
+constexpr int kMessageBoxTextId = 0xFFFF;
 
 std::string ClassOf(HWND hwnd) {
   char name[kClassNameMax] = "";
@@ -178,6 +180,11 @@ Node DescribeTop(HWND top) {
   node.hwnd = top;
   node.role = Role::Dialog;
   node.name = PlainText(top);
+  // The message box's text is its control 0xFFFF, on both systems.
+  if (HWND text = ::GetDlgItem(top, kMessageBoxTextId)) {
+    node.role = Role::Alert;
+    node.description = PlainText(text);
+  }
   return node;
 }
 

@@ -17,7 +17,7 @@
 
 namespace a11y {
 
-enum class Role { Dialog, PushButton, Link, Label };
+enum class Role { Dialog, Alert, PushButton, Link, Label };
 
 // One row per kind of control: its role in each system's accessibility interface.
 struct RoleRow {
@@ -42,7 +42,8 @@ struct Node {
   bool focusable = false;
 };
 
-// The top-level window itself: a dialog named by its caption.
+// The top-level window itself: a dialog named by its caption; a message box (a dialog with the
+// box's text, control 0xFFFF) is an alert, described by its text.
 Node DescribeTop(HWND top);
 // The shown controls of a top-level window that a reader presents, in reading order (top to
 // bottom, then left to right). Decorative pictures (icon statics) are left out.

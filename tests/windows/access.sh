@@ -201,7 +201,8 @@ tool winaccess do "Install QuickTime" > /dev/null
 tool winaccess box > "$work/box.txt"
 sed 's/^/  box: /' "$work/box.txt"
 box_text=$(awk -F'\t' '$1 == "object" && $3 == "0x29" { print $4 }' "$work/box.txt")
-check "the box is a dialog named \"Welcome To Quillmoor\"" grep -qP '^object\ttop\t0x12\tWelcome To Quillmoor\t' "$work/box.txt"
+check "the box is an alert named \"Welcome To Quillmoor\", described by its text" \
+  grep -qP '^object\ttop\t0x8\tWelcome To Quillmoor\tUnable to Install QuickTime' "$work/box.txt"
 check "its text is read (\"$box_text\")" grep -q '^Unable to Install QuickTime' <<< "$box_text"
 check "its OK is the focused default push button, pressed" \
   grep -qP '^object\t1\t0x2b\tOK\t\tfocusable focused default\tPress\t' "$work/box.txt"

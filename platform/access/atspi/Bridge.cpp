@@ -472,22 +472,19 @@ std::string RoleNameOf(const Obj& obj) { return obj.kind == Kind::App ? "applica
 std::vector<uint32_t> StatesOf(const Obj& obj) {
   std::vector<uint32_t> states;
   if (obj.kind == Kind::Top || obj.kind == Kind::Child) {
-    HWND h = obj.node.hwnd;
-    if (::IsWindowEnabled(h)) {
+    const a11y::States model = a11y::StatesOf(obj.node);
+    if (model.enabled) {
       states.push_back(kEnabled);
       states.push_back(kSensitive);
     }
-    if (::IsWindowVisible(h)) {
+    if (model.visible) {
       states.push_back(kVisible);
       if (!::IsIconic(obj.top)) states.push_back(kShowing);
     }
-    if (obj.kind == Kind::Top && ::GetActiveWindow() == h) states.push_back(kActive);
-    if (obj.node.focusable) states.push_back(kFocusable);
-    if (obj.kind == Kind::Child && ::GetFocus() == h) states.push_back(kFocused);
-    if (obj.node.role == Role::PushButton) {
-      DWORD type = static_cast<DWORD>(::GetWindowLongA(h, GWL_STYLE)) & BS_TYPEMASK;
-      if (type == BS_DEFPUSHBUTTON) states.push_back(kIsDefault);
-    }
+    if (obj.kind == Kind::Top && ::GetActiveWindow() == obj.node.hwnd) states.push_back(kActive);
+    if (model.focusable) states.push_back(kFocusable);
+    if (obj.kind == Kind::Child && model.focused) states.push_back(kFocused);
+    if (model.isDefault) states.push_back(kIsDefault);
   }
   return states;
 }

@@ -101,6 +101,21 @@ TEST_F(AccessibleTest, NamesDescriptionsAndRelationsComeFromTheWindows) {
   EXPECT_EQ(a11y::DescribeChild(top, nullptr).hwnd, nullptr);
 }
 
+// A message box is an alert, described by its text (the box's control 0xFFFF), so that a
+// reader says what went wrong when it comes up; the window is a dialog otherwise.
+TEST_F(AccessibleTest, AMessageBoxIsAnAlertDescribedByItsText) {
+  EXPECT_EQ(a11y::DescribeTop(top).role, a11y::Role::Dialog);
+  EXPECT_EQ(a11y::DescribeTop(top).description, "");
+  Child("Static", "Unable to &go on", WS_VISIBLE, 0xFFFF, 10, 10, 200, 20);
+  Child("Button", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, 10, 40, 60, 20);
+  const a11y::Node box = a11y::DescribeTop(top);
+  EXPECT_EQ(box.role, a11y::Role::Alert);
+  EXPECT_EQ(box.name, "parent");
+  EXPECT_EQ(box.description, "Unable to go on");
+  EXPECT_EQ(a11y::RowOf(a11y::Role::Alert).atspi, 2u);
+  EXPECT_EQ(a11y::RowOf(a11y::Role::Alert).msaa, 0x08);
+}
+
 // Actions are posted: the reader's call returns before the click runs in the window's loop.
 TEST_F(AccessibleTest, ActionsClickAsTheMouseDoes) {
   HWND button = Child("Button", "Go", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 20, 10, 10, 60, 20);
