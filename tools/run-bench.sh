@@ -25,8 +25,6 @@ run raster "$build/bench/raster/raster_bench" "$@" || status=1
 run dib "$build/bench/dib/dib_bench" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true "$@" || status=1
 run menu "$build/bench/menu/bench_menu" "$@" || status=1
-run display "$build/bench/display/bench_display" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true "$@" || status=1
 
 # An idle menu on a real display: the CPU time the program uses in 5 s of rest after its
 # first frame, read from the kernel's account of the process (clock ticks).
@@ -50,6 +48,10 @@ if command -v Xvfb >/dev/null && [ -x "$build/cd/welcome" ]; then
     tee "$results/idle.txt"
   kill "$menu" 2>/dev/null || true
   wait "$menu" 2>/dev/null || true
+  # The display's Present of a full frame at 96, 144 and 192 dpi, on that server.
+  DISPLAY=":$(head -n 1 "$tmp/display")" WELCOME_HEADLESS= run display "$build/bench/display/bench_display" \
+    --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+    "$@" || status=1
   # Start-up to the first painted window on the same display, beside its peers.
   if [ -x "$build/bench/desktop/desktop_bench" ]; then
     echo "== desktop"

@@ -1,7 +1,7 @@
 // Presenting the menu's full frame through the SDL display's Present at 96, 144 and 192 dpi,
-// where the program draws a window of 528 x 339, 792 x 508 and 1056 x 678 pixels and the
-// display copies them one to one (SDL's dummy video driver: a window surface in memory, so
-// the figure is the display's own work and not the X server's).
+// where the program draws a window of 528 x 339, 792 x 480 and 1056 x 650 pixels and the
+// display copies them one to one into the window surface and hands them to the X server (the
+// program's SDL carries the X11 driver only: tools/run-bench.sh gives it an Xvfb).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,9 +13,13 @@
 
 namespace {
 
-constexpr int kW96 = 528, kH96 = 339;  // the menu's client area at 96 dpi
+// The menu's client area at each density (welcome-snapshot --dpi N --layout).
+struct Frame {
+  int dpi, width, height;
+};
+constexpr Frame kFrames[] = {{96, 528, 339}, {144, 792, 480}, {192, 1056, 650}};
 
-std::vector<uint32_t> Frame(int w, int h) {
+std::vector<uint32_t> Pixels(int w, int h) {
   std::vector<uint32_t> v(static_cast<size_t>(w) * h);
   for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
   return v;
@@ -23,13 +27,15 @@ std::vector<uint32_t> Frame(int w, int h) {
 
 void BM_SdlPresent(benchmark::State& state) {
   const int dpi = static_cast<int>(state.range(0));
-  const int kW = kW96 * dpi / 96, kH = kH96 * dpi / 96;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  int w = kFrames[0].width, h = kFrames[0].height;
+  for (const Frame& f : kFrames)
+    if (f.dpi == dpi) w = f.width, h = f.height;
+  const int kW = w, kH = h;
   setenv("WELCOME_SCALE", std::to_string(dpi / 96.0).c_str(), 1);
   display::Reset();
   display::Display* d = display::Current();
   if (!d || d->IsHeadless()) {
-    state.SkipWithError("no SDL display on the dummy driver");
+    state.SkipWithError("no SDL display (run it through tools/run-bench.sh, which starts an Xvfb)");
     return;
   }
   display::WindowOptions options;
@@ -40,7 +46,7 @@ void BM_SdlPresent(benchmark::State& state) {
     display::Reset();
     return;
   }
-  std::vector<uint32_t> frame = Frame(kW, kH);
+  std::vector<uint32_t> frame = Pixels(kW, kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) s->pixels[y * s->stride + x] = frame[static_cast<size_t>(y) * kW + x];
   d->Show(id, true);

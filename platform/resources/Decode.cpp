@@ -122,6 +122,33 @@ std::vector<std::vector<Tap>> Taps(int from, int to) {
   return taps;
 }
 
+constexpr uint32_t kFixedOne = 256;
+
+struct FixedTap {
+  int index;
+  uint32_t weight;  // in 256ths
+};
+
+// The taps with their weights in 256ths; the rounding's remainder goes to the heaviest tap.
+std::vector<std::vector<FixedTap>> FixedTaps(const std::vector<std::vector<Tap>>& taps) {
+  std::vector<std::vector<FixedTap>> fixed(taps.size());
+  for (size_t d = 0; d < taps.size(); ++d) {
+    double total = 0;
+    for (const Tap& t : taps[d]) total += t.weight;
+    if (total <= 0) continue;
+    uint32_t given = 0;
+    size_t heaviest = 0;
+    for (const Tap& t : taps[d]) {
+      uint32_t w = static_cast<uint32_t>(t.weight / total * kFixedOne + 0.5);
+      if (!fixed[d].empty() && t.weight > taps[d][heaviest].weight) heaviest = fixed[d].size();
+      fixed[d].push_back({t.index, w});
+      given += w;
+    }
+    if (!fixed[d].empty()) fixed[d][heaviest].weight += kFixedOne - given;  // given is within a few of 256
+  }
+  return fixed;
+}
+
 }  // namespace
 
 bool DecodeBitmap(const BYTE* data, size_t size, Picture* out) {
@@ -141,30 +168,49 @@ Picture Scale(const Picture& in, int width, int height) {
   out.pixels.assign(static_cast<size_t>(width) * height, 0);
   const bool masked = !in.mask.empty();
   if (masked) out.mask.assign(out.pixels.size(), 1);
-  auto xs = Taps(in.width, width), ys = Taps(in.height, height);
+  // The weights in whole 256ths of a pixel along each axis (summing to 256 for every
+  // destination pixel), so that a pixel's sums are exact integers: a flat area keeps its colour.
+  // Transparent pixels lend no colour to an edge: each channel is summed weighted by opacity,
+  // along the rows first and then down the columns, which gives the same integers as summing
+  // over both axes at once.
+  const auto xs = FixedTaps(Taps(in.width, width)), ys = FixedTaps(Taps(in.height, height));
+  constexpr int kSums = 5;  // red, green, blue and alpha weighted by opacity; the opacity
+  std::vector<uint32_t> rows(static_cast<size_t>(in.height) * width * kSums, 0);
+  for (int r = 0; r < in.height; ++r) {
+    const size_t source = static_cast<size_t>(r) * in.width;
+    uint32_t* row = rows.data() + static_cast<size_t>(r) * width * kSums;
+    for (int x = 0; x < width; ++x) {
+      uint32_t* sum = row + static_cast<size_t>(x) * kSums;
+      for (const FixedTap& tx : xs[static_cast<size_t>(x)]) {
+        const size_t i = source + tx.index;
+        if (masked && in.mask[i]) continue;
+        const uint32_t w = tx.weight, p = in.pixels[i];
+        sum[0] += w * ((p >> 16) & 0xFF);
+        sum[1] += w * ((p >> 8) & 0xFF);
+        sum[2] += w * (p & 0xFF);
+        sum[3] += w * (p >> 24);
+        sum[4] += w;
+      }
+    }
+  }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      double sum[4] = {0, 0, 0, 0}, opaque = 0, total = 0;
-      for (const Tap& ty : ys[static_cast<size_t>(y)]) {
-        for (const Tap& tx : xs[static_cast<size_t>(x)]) {
-          size_t i = static_cast<size_t>(ty.index) * in.width + tx.index;
-          double w = ty.weight * tx.weight;
-          total += w;
-          if (masked && in.mask[i]) continue;  // transparent pixels lend no colour to the edge
-          uint32_t p = in.pixels[i];
-          sum[0] += w * ((p >> 16) & 0xFF);
-          sum[1] += w * ((p >> 8) & 0xFF);
-          sum[2] += w * (p & 0xFF);
-          sum[3] += w * (p >> 24);
-          opaque += w;
-        }
+      uint32_t sum[kSums] = {0, 0, 0, 0, 0};  // at most 65536 x 255 each
+      for (const FixedTap& ty : ys[static_cast<size_t>(y)]) {
+        const uint32_t* h = rows.data() + (static_cast<size_t>(ty.index) * width + x) * kSums;
+        for (int k = 0; k < kSums; ++k) sum[k] += ty.weight * h[k];
       }
-      size_t o = static_cast<size_t>(y) * width + x;
-      if (opaque > 0) {
-        auto c = [&](int k) { return static_cast<uint32_t>(std::lround(std::clamp(sum[k] / opaque, 0.0, 255.0))); };
+      const uint32_t opaque = sum[4];
+      const size_t o = static_cast<size_t>(y) * width + x;
+      if (opaque == kFixedOne * kFixedOne) {  // no transparent pixel under it: a shift divides
+        auto c = [&](int k) { return std::min<uint32_t>(255, (sum[k] + opaque / 2) >> 16); };
+        out.pixels[o] = (c(3) << 24) | (c(0) << 16) | (c(1) << 8) | c(2);
+      } else if (opaque > 0) {
+        auto c = [&](int k) { return std::min<uint32_t>(255, (sum[k] + opaque / 2) / opaque); };
         out.pixels[o] = (c(3) << 24) | (c(0) << 16) | (c(1) << 8) | c(2);
       }
-      if (masked) out.mask[o] = (total > 0 && opaque / total >= 0.5) ? 0 : 1;
+      // Every destination pixel's weights add up to 256 x 256.
+      if (masked) out.mask[o] = 2 * opaque >= kFixedOne * kFixedOne ? 0 : 1;
       if (masked && out.mask[o]) out.pixels[o] = 0;
     }
   }

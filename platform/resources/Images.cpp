@@ -1,11 +1,13 @@
 // The image loaders over the registered entries: LoadBitmapA, LoadIconA, LoadCursorA,
 // LoadImageA, LookupIconIdFromDirectoryEx and CreateIconFromResourceEx. Icons and cursors
 // are made with CreateIconIndirect from a 32-bit colour bitmap and a monochrome mask.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "display/Display.h"
 #include "gdi/Gdi.h"
@@ -127,6 +129,27 @@ int Pick(const std::vector<GroupImage>& images, int cx, int cy, UINT flags) {
   return best;
 }
 
+// The image scaled to cx x cy. The last one made is kept: a program that loads the same icon
+// at the same size twice in a row (a button's normal and hover icons) scales it once. It is
+// known again by its bytes, not by where they are.
+Picture ScaledOnce(const BYTE* bits, size_t size, const Picture& pic, int cx, int cy) {
+  struct Last {
+    std::vector<BYTE> source;
+    int cx = 0, cy = 0;
+    Picture scaled;
+  };
+  static Last* last = new Last();
+  if (last->cx == cx && last->cy == cy && last->source.size() == size &&
+      std::equal(last->source.begin(), last->source.end(), bits))
+    return last->scaled;
+  Picture scaled = Scale(pic, cx, cy);
+  last->source.assign(bits, bits + size);
+  last->cx = cx;
+  last->cy = cy;
+  last->scaled = scaled;
+  return scaled;
+}
+
 // `expectW`/`expectH` (when not 0) are the size the group directory gives the image.
 HICON FromImage(const BYTE* bits, size_t size, bool icon, int cx, int cy, UINT flags, int expectW = 0,
                 int expectH = 0) {
@@ -147,7 +170,7 @@ HICON FromImage(const BYTE* bits, size_t size, bool icon, int cx, int cy, UINT f
   if (cx != pic.width || cy != pic.height) {
     hotX = hotX * cx / pic.width;
     hotY = hotY * cy / pic.height;
-    pic = Scale(pic, cx, cy);
+    pic = ScaledOnce(bits, size, pic, cx, cy);
   }
   if (flags & LR_MONOCHROME) ToMonochrome(&pic);
   return MakeIcon(pic, icon, std::min(hotX, cx - 1), std::min(hotY, cy - 1));
