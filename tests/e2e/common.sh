@@ -79,11 +79,28 @@ find_window() {
   return 1
 }
 
-# client_rect WINDOW: sets win_x win_y win_w win_h to the window's client area on the screen
-# (from xwininfo: under a reparenting window manager, xdotool's position is off by the frame).
+# window_rect WINDOW: "x y w h" of the window's client area on the screen (from xwininfo: under
+# a reparenting window manager, xdotool's position is off by the frame).
+window_rect() {
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}'
+}
+
+# client_rect WINDOW: sets win_x win_y win_w win_h to the window's client area on the screen.
 client_rect() {
-  read -r win_x win_y win_w win_h < <(xwininfo -id "$1" |
-    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}')
+  read -r win_x win_y win_w win_h < <(window_rect "$1")
+}
+
+# wait_for_box: sets box to the failure box's window, another window captioned as the menu
+# than $window (5 s at most; empty when none came).
+wait_for_box() {
+  box=
+  for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
+    [ -n "$box" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 wait_for_focus() {  # wait_for_focus WINDOW: until the window has the keyboard

@@ -72,18 +72,6 @@ start_menu() {
   client_rect "$window"
 }
 
-
-
-wait_for_box() {  # sets box to the failure box's window (another window captioned as the menu)
-  box=
-  for _ in $(seq 50); do
-    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
-    [ -n "$box" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 centre() { echo $((win_x + left[$1] + width[$1] / 2)) $((win_y + top[$1] + height[$1] / 2)); }
 
 # --- The window ---------------------------------------------------------------------------

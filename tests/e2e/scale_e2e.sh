@@ -116,16 +116,10 @@ xdotool mousemove "$rest_x" "$rest_y"; sleep 0.3
 mv "$work/cd/Quillmoor" "$work/Quillmoor.away"
 read -r cx cy < <(centre 1000)
 xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
-box=
-for _ in $(seq 50); do
-  box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+wait_for_box
 check "a missing folder shows the failure box" test -n "$box"
 if [ -n "$box" ]; then
-  read -r _ _ box_w box_h < <(xwininfo -id "$box" |
-    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2} END{print x, y, w, h}')
+  read -r _ _ box_w box_h < <(window_rect "$box")
   # Its OK button is 23 pixels high at 96 dpi, with margins of 12 around and 16 above it: the
   # box is at least that tall at this density.
   check "the box is laid out at the density (${box_w}x${box_h})" test "$box_h" -ge "$(at_dpi $((12 + 16 + 23 + 12)))"

@@ -171,12 +171,7 @@ check "its window shows the same pixels as on the build machine ($differ differ)
 click_for_box() {
   read -r cx cy < <(centre "$1")
   xdotool mousemove "$cx" "$cy"; sleep 0.3; xdotool click 1
-  box=
-  for _ in $(seq 50); do
-    box=$(xdotool search --onlyvisible --name '^Welcome To Quillmoor$' 2>/dev/null | grep -v "^$window\$" | head -n 1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  wait_for_box
   check "$2 shows the failure box" test -n "$box"
   if [ -n "$box" ]; then
     check "the failure box takes the keyboard" wait_for_focus "$box"
