@@ -4,6 +4,7 @@
 // both backends.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace density {
 
 constexpr int kBaseDpi = 96;   // 100 %: what the program is drawn at when nothing says more
 constexpr int kMaxDpi = 480;   // 500 %: the densest setting the desktops offer
+
+// A density the program can be set to: kBaseDpi to kMaxDpi.
+inline int Clamped(int dpi) { return std::clamp(dpi, kBaseDpi, kMaxDpi); }
 
 // What one setting says.
 enum class Verdict {

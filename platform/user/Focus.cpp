@@ -303,7 +303,7 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CXCURSOR:
     case SM_CYCURSOR:
       // Cursors come in steps of half their 96-dpi size: 32 up to 143 dpi, 48 at 144, 64 at
-      // 192 (as the system under Wine gives them); a cursor resource holds those sizes.
+      // 192; a cursor resource holds those sizes.
       return 16 * (gdi::ScreenDpi() / 48);
     case SM_CXSMICON:
     case SM_CYSMICON: at96 = 16; break;

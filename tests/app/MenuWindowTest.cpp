@@ -234,6 +234,18 @@ TEST_F(MenuDensityTest, AtEachDensityTheMenuIsLaidOutInItsUnitsAndDrawnAtItsSize
       // The system's sizes that follow the density: its icons and cursors.
       EXPECT_EQ(::GetSystemMetrics(SM_CXICON), ::MulDiv(32, dpi, 96));
       EXPECT_EQ(::GetSystemMetrics(SM_CXSMICON), ::MulDiv(16, dpi, 96));
+      // The stock GUI font (the tooltip's) is 8 points, and the system's icons (the message
+      // box's) are drawn at the icon size, there.
+      LOGFONT gui;
+      ASSERT_EQ(::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui), (int)sizeof(gui));
+      EXPECT_EQ(gui.lfHeight, -::MulDiv(8, dpi, 72));
+      ICONINFO errorIcon = {};
+      ASSERT_TRUE(::GetIconInfo(::LoadIconA(NULL, IDI_ERROR), &errorIcon));
+      BITMAP errorBits = {};
+      ::GetObjectA(errorIcon.hbmColor, sizeof(errorBits), &errorBits);
+      EXPECT_EQ(errorBits.bmWidth, ::MulDiv(32, dpi, 96));
+      if (errorIcon.hbmMask) ::DeleteObject(errorIcon.hbmMask);
+      if (errorIcon.hbmColor) ::DeleteObject(errorIcon.hbmColor);
 
       ICONINFO info = {};
       ASSERT_TRUE(::GetIconInfo(dlg.m_buttonProduct.GetCursorHandle(), &info));

@@ -114,6 +114,11 @@ wait_for_line() {  # wait_for_line FILE TEXT
 }
 
 shot() { import -window root "$work/screen.png" 2>/dev/null; }
+# count_colour PATTERN: the pixels of the last shot in the rectangle lx, ly, lw, lh (set by the
+# script) whose colour matches the pattern ('#0000FF').
+count_colour() {
+  convert "$work/screen.png" -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 txt:- 2>/dev/null | grep -c "$1"
+}
 pixel() {  # pixel X Y of the last shot (screen coordinates) as RRGGBB
   convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
 }

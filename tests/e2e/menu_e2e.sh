@@ -152,9 +152,6 @@ done
 
 # --- The link -----------------------------------------------------------------------------
 lx=$((win_x + left[1005])); ly=$((win_y + top[1005])); lw=${width[1005]}; lh=${height[1005]}
-count_colour() {  # pixels of the link's rectangle whose colour matches a pattern
-  convert "$work/screen.png" -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 txt:- 2>/dev/null | grep -c "$1"
-}
 check "the link is blue at rest" test "$(count_colour '#0000FF')" -gt 0
 read -r cx cy < <(centre 1005)
 xdotool mousemove "$cx" "$cy"; sleep 0.4; shot

@@ -48,7 +48,18 @@ start_menu() {
   sleep 0.5
 }
 check "the menu window appears" start_menu
-[ -n "$window" ] || { echo "$passes passed, $failures failed"; exit 1; }
+[ -n "$window" ] || { # --- An unusable setting is passed over and told; the desktop's density speaks ----------------
+export GDK_SCALE=abc
+start_menu
+unset GDK_SCALE
+check "with GDK_SCALE=abc the menu still comes up at $dpi dpi (${win_w}x${win_h})" \
+  test "$win_w" = "$client_w" -a "$win_h" = "$client_h"
+check "and says so on standard error ($(cat "$work/stderr"))" \
+  grep -qx "welcome: GDK_SCALE \"abc\" is not a usable density: drawing at $dpi dpi" "$work/stderr"
+xdotool key Escape
+wait_exit
+
+echo "$passes passed, $failures failed"; exit 1; }
 
 centre() { echo $((win_x + left[$1] + width[$1] / 2)) $((win_y + top[$1] + height[$1] / 2)); }
 ratio() { echo $(($1 * 1000 / $2)); }  # thousandths
@@ -100,9 +111,6 @@ sleep 5.5  # the menu's pause after a launch
 
 # --- The link -------------------------------------------------------------------------------
 lx=$((win_x + left[1005])); ly=$((win_y + top[1005])); lw=${width[1005]}; lh=${height[1005]}
-count_colour() {
-  convert "$work/screen.png" -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 txt:- 2>/dev/null | grep -c "$1"
-}
 xdotool mousemove "$rest_x" "$rest_y"; sleep 0.4; shot
 check "the link is blue at rest" test "$(count_colour '#0000FF')" -gt 0
 read -r cx cy < <(centre 1005)
@@ -154,6 +162,17 @@ check "the window is the headless picture of that focus at $dpi dpi ($differ pix
 xdotool key Escape
 wait_exit; status=$?
 check "Escape ends it with status 0 (got $status)" test "$status" = 0
+
+# --- An unusable setting is passed over and told; the desktop's density speaks ----------------
+export GDK_SCALE=abc
+start_menu
+unset GDK_SCALE
+check "with GDK_SCALE=abc the menu still comes up at $dpi dpi (${win_w}x${win_h})" \
+  test "$win_w" = "$client_w" -a "$win_h" = "$client_h"
+check "and says so on standard error ($(cat "$work/stderr"))" \
+  grep -qx "welcome: GDK_SCALE \"abc\" is not a usable density: drawing at $dpi dpi" "$work/stderr"
+xdotool key Escape
+wait_exit
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -465,7 +465,7 @@ bool HeadlessDisplay::CursorIsSystem(display::SystemCursor* system) const {
   return cursorSystem_;
 }
 
-void HeadlessDisplay::SetDpi(int dpi) { dpi_ = std::clamp(dpi, display::density::kBaseDpi, display::density::kMaxDpi); }
+void HeadlessDisplay::SetDpi(int dpi) { dpi_ = display::density::Clamped(dpi); }
 
 std::vector<uint32_t> HeadlessDisplay::ComposeScreen() const {
   std::vector<uint32_t> screen(static_cast<size_t>(screenW_) * screenH_, kDesktopColour);

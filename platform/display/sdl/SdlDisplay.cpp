@@ -287,7 +287,7 @@ class SdlDisplay final : public Display {
   }
 
   int Dpi() override { return dpi_; }
-  void SetDpi(int dpi) override { dpi_ = std::clamp(dpi, density::kBaseDpi, density::kMaxDpi); }
+  void SetDpi(int dpi) override { dpi_ = density::Clamped(dpi); }
 
   void WarpPointer(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
 

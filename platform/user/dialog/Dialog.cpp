@@ -315,13 +315,10 @@ HWND CreateWithFont(HINSTANCE instance, const DialogTemplate& t, HWND parent, DL
 
 namespace {
 
-// The client size of a dialog laid out in the template's font at the program's density.
-bool SizeAtDensity(const DialogTemplate& t, int& w, int& h) {
-  HFONT font = CreateTemplateFont(t);
+// The client size of a dialog laid out in `font`, the template's font at the program's density.
+bool SizeIn(const DialogTemplate& t, HFONT font, int& w, int& h) {
   int baseX = 0, baseY = 0;
-  bool ok = font && BaseUnitsOf(font, baseX, baseY);
-  if (font) DeleteObject(font);
-  if (!ok) return false;
+  if (!font || !BaseUnitsOf(font, baseX, baseY)) return false;
   RECT r = MapUnits(0, 0, t.cx, t.cy, baseX, baseY);
   w = r.right;
   h = r.bottom;
@@ -331,17 +328,20 @@ bool SizeAtDensity(const DialogTemplate& t, int& w, int& h) {
 // A top-level dialog that would not fit the work area, with the frame the system would give
 // it, at the desktop's density lowers the program's density until it fits (96 at the least):
 // on a small screen set to a high density the window stays whole and usable, drawn at the
-// densest size that fits rather than cut off by the screen's edges.
-void FitDensityToWorkArea(const DialogTemplate& t) {
+// densest size that fits rather than cut off by the screen's edges. Returns the template's
+// font made at the density it settled on (the creation's own), or null when it measured none.
+HFONT FitDensityToWorkArea(const DialogTemplate& t) {
   display::Display* d = display::Current();
-  if (!d || !t.hasFont) return;
+  if (!d || !t.hasFont) return nullptr;
   for (int dpi = d->Dpi(); dpi > 96;) {
     RECT work = WorkArea();
     int frameW = 2 * GetSystemMetrics(SM_CXDLGFRAME);
     int frameH = 2 * GetSystemMetrics(SM_CYDLGFRAME) + ((t.style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0);
     int availW = work.right - work.left - frameW, availH = work.bottom - work.top - frameH;
+    HFONT font = CreateTemplateFont(t);
     int w = 0, h = 0;
-    if (!SizeAtDensity(t, w, h) || (w <= availW && h <= availH)) return;
+    if (!SizeIn(t, font, w, h) || (w <= availW && h <= availH)) return font;
+    DeleteObject(font);
     // The density at which it would fit if it shrank in proportion, then one step at a time
     // for what the rounding of the font's metrics adds.
     double ratio = std::min(static_cast<double>(availW) / std::max(w, 1), static_cast<double>(availH) / std::max(h, 1));
@@ -349,6 +349,7 @@ void FitDensityToWorkArea(const DialogTemplate& t) {
     d->SetDpi(next);
     dpi = d->Dpi();
   }
+  return nullptr;
 }
 
 }  // namespace
@@ -356,7 +357,6 @@ void FitDensityToWorkArea(const DialogTemplate& t) {
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc,
                         LPARAM initParam, const CreateOptions& options) {
   EnsureClasses();
-  if (!(t.style & WS_CHILD) && !options.pixelUnits && !options.font) FitDensityToWorkArea(t);
   if (parent && !IsWindow(parent)) parent = nullptr;
   bool child = (t.style & WS_CHILD) != 0;
   if (child && !parent) {
@@ -365,6 +365,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
   }
 
   HFONT ownedFont = options.font;
+  if (!child && !options.pixelUnits && !ownedFont) ownedFont = FitDensityToWorkArea(t);
   if (!ownedFont && t.hasFont) ownedFont = CreateTemplateFont(t);
   // Memory running out throws out of the steps below: the font and the window to be go then.
   HWND hDlg = nullptr;

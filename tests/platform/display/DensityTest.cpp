@@ -41,7 +41,9 @@ TEST(Density, SettingsGiveAnyDensityFromNinetySixUpFractionalOnesIncluded) {
   for (const Case& c : cases) {
     display::density::Reading r = c.factor ? OfFactorText(c.text) : OfDpiText(c.text);
     EXPECT_EQ(r.verdict, c.verdict) << '"' << c.text << '"';
-    if (c.verdict == Verdict::Usable) EXPECT_EQ(r.dpi, c.dpi) << '"' << c.text << '"';
+    if (c.verdict == Verdict::Usable) {
+      EXPECT_EQ(r.dpi, c.dpi) << '"' << c.text << '"';
+    }
   }
   EXPECT_EQ(OfFactorText(nullptr).verdict, Verdict::Absent);
 }

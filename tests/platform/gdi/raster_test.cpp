@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "GdiFixture.h"
+#include "display/Display.h"
+#include "display/headless/Headless.h"
 
 namespace {
 
@@ -269,6 +271,27 @@ TEST_F(Raster, DrawFocusRectInvertsEveryOtherPixel) {
             "#.#.#.\n");
   DrawFocusRect(c.dc(), &r);
   EXPECT_EQ(c.Count(kWhite), 30) << "drawing it again removes it";
+}
+
+// On a dense screen the outline is a pixel wider per 96 dpi: at 192 two rings, each its own
+// checkerboard from its top-left corner.
+TEST_F(Raster, DrawFocusRectGrowsWithTheDensity) {
+  display::Reset();
+  display::UseHeadless();
+  headless::SetDpi(192);
+  Canvas c(6, 5);
+  RECT r{0, 0, 6, 5};
+  EXPECT_TRUE(DrawFocusRect(c.dc(), &r));
+  EXPECT_EQ(c.Picture(kBlack),
+            "#.#.#.\n"
+            ".#.#.#\n"
+            "#...#.\n"
+            ".#.#.#\n"
+            "#.#.#.\n");
+  headless::SetDpi(144);
+  DrawFocusRect(c.dc(), &r);
+  EXPECT_EQ(c.Count(kBlack), 5) << "one ring at 144 takes the outer one away; the inner one stays";
+  display::Reset();
 }
 
 TEST_F(Raster, PatBltAndInvertRect) {

@@ -414,8 +414,11 @@ TEST_F(Text, WordBreakWrapsAtBlanksAndBreaksLongWordsOnlyAsAnEditControl) {
     int h = DrawTextA(c.dc(), k.text, -1, &r, DT_CALCRECT | DT_WORDBREAK | k.editControl);
     EXPECT_EQ(h, k.lines * tm.tmHeight) << k.text << " in " << k.width;
     EXPECT_EQ(r.bottom, h);
-    if (k.right > 0) EXPECT_LE(r.right, k.right) << k.text;
-    if (k.right > 0 && !k.editControl) EXPECT_EQ(r.right, k.right) << k.text;
+    if (k.right > 0 && k.editControl) {
+      EXPECT_LE(r.right, k.right) << k.text;
+    } else if (k.right > 0) {
+      EXPECT_EQ(r.right, k.right) << k.text;
+    }
   }
   RECT r{0, 0, 100, 0};
   DrawTextA(c.dc(), "aaa\nbbbbbb", -1, &r, DT_CALCRECT);
